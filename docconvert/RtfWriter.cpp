@@ -550,9 +550,17 @@ void RtfWriter::HandlePicture(const DocToken& token)
     const int32_t goalWidth = int32_t(width * 1440.0);
     const int32_t goalHeight = int32_t(height * 1440.0);
     std::string& out = Target();
-    AppendF(out, "{\\*\\shppict{\\pict\\picwgoal%d\\pichgoal%d%s\\bin%u ", goalWidth, goalHeight, blip,
-            unsigned(bytes.size));
-    out.append(reinterpret_cast<const char*>(bytes.data), bytes.size);
+    // The bytes as hexadecimal digits, which every RTF reader takes (binary data stops readers that
+    // read the file as text at its first zero byte).
+    AppendF(out, "{\\*\\shppict{\\pict\\picwgoal%d\\pichgoal%d%s\r\n", goalWidth, goalHeight, blip);
+    static const char kHex[] = "0123456789abcdef";
+    out.reserve(out.size() + size_t(bytes.size) * 2 + bytes.size / 64 * 2 + 8);
+    for (uint32_t i = 0; i < bytes.size; ++i) {
+        out += kHex[bytes.data[i] >> 4];
+        out += kHex[bytes.data[i] & 15];
+        if (i % 64 == 63)
+            out += "\r\n";
+    }
     out += "}}";
 }
 

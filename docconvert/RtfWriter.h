@@ -1,6 +1,6 @@
 // The RTF writer: paragraphs, line breaks, character formatting, colours, fonts and sizes, alignment,
 // space after paragraphs, headers and footers, page and section breaks, simple tables with equal cells,
-// multi-level lists with a list table, and pictures as PNG or JPEG blips. The body is built in memory
+// multi-level lists with a list table, and pictures as PNG or JPEG blips in hexadecimal. The body is built in memory
 // (spilled to a scratch file past 8 MiB) and the header, which depends on every font and colour used,
 // is written in front of it at the end.
 #pragma once

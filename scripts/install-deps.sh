@@ -26,6 +26,8 @@
 # python3-pil draws the pattern browser's built-in tiles (resources/MakePatternTiles.py).
 # python3-numpy recomputes the denoiser's network (a trace test) and is the denoiser benchmark's peer.
 # potrace is the tracing benchmark's peer (bench/trace-bench.sh).
+# unrtf reads the RTF the document converter writes (a docconvert test); libreoffice-writer-nogui reads it too
+# and is the converter benchmark's peer (bench/docconvert-bench.sh).
 set -euo pipefail
 packages=(wine64 fonts-wine xvfb xauth xdotool cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           mingw-w64-tools googletest ccache
@@ -35,7 +37,7 @@ packages=(wine64 fonts-wine xvfb xauth xdotool cmake ninja-build g++-mingw-w64-x
           libopenjp2-tools g++ libpgf-dev dcraw
           liblcms2-dev pkg-config clang-format qpdf poppler-utils
           fonts-liberation fonts-dejavu libreoffice-writer-nogui python3-gi gir1.2-pango-1.0 python3-gi-cairo
-          ghostscript python3-fonttools python3-pil python3-numpy potrace)
+          ghostscript python3-fonttools python3-pil python3-numpy potrace unrtf)
 echo "install-deps: checking that the ${#packages[@]} packages Quorvel needs are installed" >&2
 # One dpkg-query over all names: it lists the packages dpkg knows with their state ("ii" when
 # installed) and fails for those it has never seen, which then count as missing.

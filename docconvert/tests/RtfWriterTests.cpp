@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using docconvert_tests::DocBuilder;
+using docconvert_tests::TinyBmp;
 
 namespace {
 
@@ -28,28 +29,6 @@ std::string FileBytes(const wchar_t* path)
         bytes.append(chunk, read);
     CloseHandle(file);
     return bytes;
-}
-
-// A 2 x 2 24-bit bottom-up Windows bitmap.
-std::string TinyBmp()
-{
-    std::string bmp = std::string("BM") + std::string(52, '\0');
-    auto put32 = [&bmp](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bmp[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
-    put32(2, 54 + 16); // file size
-    put32(10, 54);     // pixel data offset
-    put32(14, 40);     // header size
-    put32(18, 2);      // width
-    put32(22, 2);      // height
-    bmp[26] = 1;       // planes
-    bmp[28] = 24;      // bits per pixel
-    put32(34, 16);     // image size
-    const char row[8] = {'\xff', 0, 0, 0, '\xff', 0, 0, 0};
-    bmp.append(row, 8);
-    bmp.append(row, 8);
-    return bmp;
 }
 
 class RtfWriterOutput : public SettingsTestRoot {
@@ -167,12 +146,12 @@ TEST_F(RtfWriterOutput, PicturesAsBlips)
     jpeg->SetBytes("\xFF\xD8", 2);
     DocBuilder(document).Append(DocKind::Picture, wide).Append(DocKind::Picture, bmp).Append(DocKind::Picture, jpeg);
     const std::string rtf = Write(document);
-    EXPECT_NE(std::string::npos, rtf.find("{\\*\\shppict{\\pict\\picwgoal9360\\pichgoal4680\\pngblip\\bin8 "
-                                          "\x89PNGdata}}"));
-    const size_t png = rtf.find("\\picwgoal1440\\pichgoal1440\\pngblip\\bin");
+    EXPECT_NE(std::string::npos, rtf.find("{\\*\\shppict{\\pict\\picwgoal9360\\pichgoal4680\\pngblip\r\n"
+                                          "89504e4764617461}}"));
+    const size_t png = rtf.find("\\picwgoal1440\\pichgoal1440\\pngblip\r\n");
     ASSERT_NE(std::string::npos, png);
-    EXPECT_NE(std::string::npos, rtf.find(" \x89PNG\r\n\x1A\n", png)) << "the bitmap is carried as PNG";
-    EXPECT_NE(std::string::npos, rtf.find("\\picwgoal2880\\pichgoal1440\\jpegblip\\bin2 \xFF\xD8}}"));
+    EXPECT_NE(std::string::npos, rtf.find("\r\n89504e470d0a1a0a", png)) << "the bitmap is carried as PNG";
+    EXPECT_NE(std::string::npos, rtf.find("\\picwgoal2880\\pichgoal1440\\jpegblip\r\nffd8}}"));
 }
 
 TEST_F(RtfWriterOutput, StopAndFailureKeepTheOldFile)

@@ -182,4 +182,26 @@ private:
     DocTokenAppender m_append;
 };
 
+// A 2 x 2 24-bit bottom-up Windows bitmap: blue and black pixels.
+inline std::string TinyBmp()
+{
+    std::string bmp = std::string("BM") + std::string(52, '\0');
+    auto put32 = [&bmp](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put32(2, 54 + 16); // file size
+    put32(10, 54);     // pixel data offset
+    put32(14, 40);     // header size
+    put32(18, 2);      // width
+    put32(22, 2);      // height
+    bmp[26] = 1;       // planes
+    bmp[28] = 24;      // bits per pixel
+    put32(34, 16);     // image size
+    const char row[8] = {'\xff', 0, 0, 0, '\xff', 0, 0, 0};
+    bmp.append(row, 8);
+    bmp.append(row, 8);
+    return bmp;
+}
+
 } // namespace docconvert_tests
