@@ -20,6 +20,10 @@
 #include "codecs/svg/SvgItems.h"
 #include "codecs/svg/SvgPathData.h"
 #include "codecs/svg/SvgReader.h"
+#include "docconvert/DocumentModel.h"
+#include "docconvert/PlainText.h"
+#include "docconvert/RtfReader.h"
+#include "docconvert/RtfWriter.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/render/RasterSwapFile.h"
 #include "editor/clipboard/ClipboardStreams.h"
@@ -734,6 +738,37 @@ void ReadRtfText(const ReaderInput& input)
     WriteRtf(text, written);
 }
 
+// A converted document written by every writer into one scratch file of the run, which is removed after.
+void WriteConvertedDocument(const ConvertedDocument& document)
+{
+    static wchar_t scratch[kPathChars];
+    if (!scratch[0])
+        MakeTempFilePath(scratch);
+    LNullTaskContext task;
+    WritePlainText(scratch, document, &task);
+    WriteContentXml(scratch, document, &task);
+    WriteRtfDocument(scratch, document, &task, false);
+    DeleteFileW(scratch);
+}
+
+// A ".txt" file through the document converter's plain-text reader, then every writer.
+void ReadDocconvertText(const ReaderInput& input)
+{
+    ConvertedDocument document;
+    LNullTaskContext task;
+    ReadPlainText(input.path, document, &task);
+    WriteConvertedDocument(document);
+}
+
+// RTF bytes (zero bytes included) through the document converter's reader, then every writer.
+void ReadDocconvertRtf(const ReaderInput& input)
+{
+    ConvertedDocument document;
+    LNullTaskContext task;
+    ReadRtfBytes(document, reinterpret_cast<const char*>(input.bytes), input.size, L".txt", &task);
+    WriteConvertedDocument(document);
+}
+
 // A HEIF file read by the program itself: the boxes into tiles, then, when the components are
 // registered in the prefix, the tiles decoded and composed. Pictures larger than the run's default
 // memory bound (64 MB of 32-bit pixels) are only parsed.
@@ -916,6 +951,8 @@ const MutationReader kMutationReaders[] = {
         {"svg-import", "svg-import", InputForm::Utf8Text, ReadOwnSvgDocument, 0},
         {"svg-import-file", "svg", InputForm::File, ReadSvgImportFile, 0},
         {"rtf", "rtf", InputForm::Utf8Text, ReadRtfText, 0},
+        {"docconvert-txt", "docconvert-txt", InputForm::File, ReadDocconvertText, 0},
+        {"docconvert-rtf", "rtf", InputForm::Bytes, ReadDocconvertRtf, 0},
         {"json", "json", InputForm::Utf8Text, ReadJson, 0},
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},
