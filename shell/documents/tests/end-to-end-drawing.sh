@@ -104,6 +104,16 @@ if check "F1 without a browser says that the page could not be opened" wait_wind
   press_message_button "Web Page Not Opened"
   # Wine keeps the X window of a message closed on another thread: the page shows again where it was.
   check "the message goes with its OK" wait_white 800 470
+  # One press asks once: no second message shows where the first was.
+  stays_white() {
+    local i
+    for i in 1 2 3 4; do
+      sleep 1
+      shot 6-one-message
+      [ "$(pixel "$keep/6-one-message.png" 800 470)" = 255,255,255 ] || return 1
+    done
+  }
+  check "F1 opens the help page once" stays_white
 fi
 
 menu 56 120 141 # File > Save As...
