@@ -36,6 +36,13 @@ void* g_splash = nullptr;
 int g_testArgumentCount = -1;
 const wchar_t* const* g_testArguments = nullptr;
 
+// The system's help request (WM_KEYF1) that the window manager posts after each F1 press; its default
+// handling asks the window for help (WM_HELP).
+constexpr UINT kKeyF1Message = 0x004D;
+// The last F1 press was taken by the editor's keys (Help or the Select tool): its help request is not
+// handled a second time.
+bool g_f1Taken = false;
+
 bool IsKeyMessage(UINT message)
 {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
@@ -88,8 +95,16 @@ void ProcessLoopMessage(EditorWindow& editor, MSG& message)
     LTabbedToolBar* bar = editor.ToolBar();
     if (bar && bar->Handle() && IsKeyMessage(message.message) && bar->HandleKeyMessage(message.message, message.wParam))
         return;
+    if (message.message == kKeyF1Message && g_f1Taken) {
+        g_f1Taken = false;
+        return;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_F1)
+        g_f1Taken = false;
     if (FrameKeyboardHandler* keyboard = editor.KeyboardHandler()) {
         if (keyboard->TranslateKey(message.hwnd, message.message, message.wParam, message.lParam)) {
+            if (message.message == WM_KEYDOWN && message.wParam == VK_F1)
+                g_f1Taken = true;
             editor.UpdateControls();
             return;
         }

@@ -20,23 +20,49 @@ constexpr int kCommandLineChars = 520;
 
 } // namespace
 
+namespace {
+
+// The text as Wine's shell takes it: under Wine a text longer than the shell accepts is cut (into cut,
+// which the caller frees).
+const wchar_t* ShellText(const wchar_t* pathOrUrl, wchar_t*& cut)
+{
+    cut = nullptr;
+    if (wcslen(pathOrUrl) <= kWineShellLimit || !IsRunningOnWine())
+        return pathOrUrl;
+    cut = new wchar_t[kWineShellLimit + 1];
+    wmemcpy(cut, pathOrUrl, kWineShellLimit);
+    cut[kWineShellLimit] = 0;
+    return cut;
+}
+
+} // namespace
+
 intptr_t ShellOpen(const wchar_t* pathOrUrl)
 {
-    const wchar_t* text = pathOrUrl;
     wchar_t* cut = nullptr;
-    size_t length = wcslen(pathOrUrl);
-    if (length > kWineShellLimit && IsRunningOnWine()) {
-        cut = new wchar_t[kWineShellLimit + 1];
-        if (cut == nullptr)
-            return 0;
-        wmemcpy(cut, pathOrUrl, kWineShellLimit);
-        cut[kWineShellLimit] = 0;
-        text = cut;
-    }
+    const wchar_t* text = ShellText(pathOrUrl, cut);
     intptr_t result =
             reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, nullptr, text, nullptr, nullptr, SW_SHOWNORMAL));
     delete[] cut;
     return result;
+}
+
+bool ShellOpenProcess(const wchar_t* pathOrUrl, void*& process)
+{
+    process = nullptr;
+    wchar_t* cut = nullptr;
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpFile = ShellText(pathOrUrl, cut);
+    info.nShow = SW_SHOWNORMAL;
+    const bool opened = ShellExecuteExW(&info) != FALSE;
+    delete[] cut;
+    if (opened)
+        process = info.hProcess;
+    else if (info.hProcess)
+        CloseHandle(info.hProcess);
+    return opened;
 }
 
 intptr_t ShellOpenA(const char* pathOrUrl)

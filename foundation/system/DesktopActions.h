@@ -8,6 +8,9 @@
 // success). Under Wine a text of 970 characters or more is cut to 969 first.
 intptr_t ShellOpen(const wchar_t* pathOrUrl);
 intptr_t ShellOpenA(const char* pathOrUrl);
+// Opens it as ShellOpen does and hands back the process that took it (a handle the caller closes; null
+// when the shell started none). False when the shell could not open it.
+bool ShellOpenProcess(const wchar_t* pathOrUrl, void*& process);
 // Shows a folder in the file manager; under Wine falls back to starting "explorer.exe" on it.
 bool OpenInExplorer(const wchar_t* folder);
 // Starts a command line (at most 519 characters) in a new console with the given show state and waits

@@ -1,9 +1,14 @@
 #include "shell/diagnostics/WebPages.h"
 
 #include "foundation/system/DesktopActions.h"
+#include "foundation/text/LString.h"
+#include "shell/diagnostics/ShellPrompts.h"
+
+#include <windows.h>
 
 #include <atomic>
 #include <cwchar>
+#include <memory>
 
 namespace {
 
@@ -17,9 +22,52 @@ const wchar_t* const kHosts[] = {
         L"reports.qibsoftware.com",  // Reports
 };
 
+// How long the program that took an address has to say that it could not show it (a browser that
+// shows it goes on running, or ends with 0).
+constexpr DWORD kBrowserAnswerMs = 30000;
+
+void SayPageNotOpened(const wchar_t* address)
+{
+    LString text;
+    text.SetFormatted(L"The web page could not be opened: no web browser took its address.\r\n\r\n%s", address);
+    ShowShellInformation(nullptr, text.Text(), L"Web Page Not Opened");
+}
+
+struct BrowserWatch {
+    HANDLE process;
+    LString address;
+};
+
+// A program that took the address and ended with an error opened nothing (Wine's browser starter when
+// the machine has no browser): the user is told, with the address.
+DWORD WINAPI WatchBrowserStart(void* parameter)
+{
+    std::unique_ptr<BrowserWatch> watch(static_cast<BrowserWatch*>(parameter));
+    DWORD code = 0;
+    if (WaitForSingleObject(watch->process, kBrowserAnswerMs) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(watch->process, &code) && code != 0)
+        SayPageNotOpened(watch->address.Text());
+    CloseHandle(watch->process);
+    return 0;
+}
+
 void OpenWithShell(const wchar_t* address)
 {
-    ShellOpen(address);
+    void* process = nullptr;
+    if (!ShellOpenProcess(address, process)) {
+        SayPageNotOpened(address);
+        return;
+    }
+    if (!process)
+        return;
+    auto* watch = new BrowserWatch{static_cast<HANDLE>(process), LString()};
+    watch->address.Assign(address);
+    if (HANDLE thread = CreateThread(nullptr, 0, WatchBrowserStart, watch, 0, nullptr)) {
+        CloseHandle(thread);
+        return;
+    }
+    CloseHandle(watch->process);
+    delete watch;
 }
 
 std::atomic<WebPageOpener> g_opener{&OpenWithShell};

@@ -4,12 +4,14 @@
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "shell/ApplicationRun.h"
 #include "shell/EditorTools.h"
 #include "shell/ribbon/RibbonBuilder.h"
 #include "shell/tests/SeededEditorFrame.h"
 #include "shell/tests/ShellFrameFixture.h"
 #include "testsupport/TestElementKind.h"
 #include "ui/bars/LTabbedToolBar.h"
+#include "ui/window/HelpTopics.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,12 @@ namespace {
 
 int g_brushSteps = 0;
 bool g_brushBigger = false;
+int g_helpTopicsAsked = 0;
+
+void CountHelpTopic(const wchar_t*)
+{
+    ++g_helpTopicsAsked;
+}
 
 void CountStep(EditorWindow&, bool bigger)
 {
@@ -123,3 +131,23 @@ TEST_F(HandButtonTest, SpacePanningAndAltOnTheCanvasShowOnTheCommandBar)
 }
 
 } // namespace
+
+TEST_F(EditorKeyRoutingTest, TheHelpRequestOfATakenF1IsNotHandledAgain)
+{
+    // The window manager posts its help request (WM_KEYF1) after the F1 press; the press already
+    // opened Help through the shortcut table.
+    const LHelpTopicOpener before = InstallHelpTopicOpener(CountHelpTopic);
+    g_helpTopicsAsked = 0;
+    MSG press = {window, WM_KEYDOWN, VK_F1, 0, 0, {}};
+    ProcessLoopMessage(editor, press);
+    ASSERT_FALSE(editor.commands.empty());
+    EXPECT_EQ(kCmdHelpButton, editor.commands.back());
+    const int asked = g_helpTopicsAsked;
+    MSG request = {window, 0x004D, 0, 0, 0, {}};
+    ProcessLoopMessage(editor, request);
+    EXPECT_EQ(asked, g_helpTopicsAsked);
+    // A help request of its own still asks for help.
+    ProcessLoopMessage(editor, request);
+    EXPECT_EQ(asked + 1, g_helpTopicsAsked);
+    InstallHelpTopicOpener(before);
+}

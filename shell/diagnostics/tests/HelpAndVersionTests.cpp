@@ -1,4 +1,5 @@
 #include "foundation/settings/LSettings.h"
+#include "foundation/system/SystemInfo.h"
 #include "foundation/text/LByteString.h"
 #include "foundation/text/LString.h"
 #include "net/WebTransfers.h"
@@ -23,6 +24,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,77 @@ TEST_F(HelpAndVersionTest, HelpTopicsAndF1OpenTheHelpSite)
     EXPECT_NE(std::wstring::npos, text.find(L"&help=10&"));
     EXPECT_NE(std::wstring::npos, text.find(L"&wine=1"));
     EXPECT_NE(std::wstring::npos, text.find(L"&runs=1"));
+}
+
+namespace {
+
+std::mutex g_notOpenedLock;
+std::vector<std::wstring> g_notOpened;
+
+// Records the message, from whichever thread says it.
+bool RecordNotOpened(const ShellPrompt& prompt)
+{
+    std::lock_guard<std::mutex> hold(g_notOpenedLock);
+    g_notOpened.push_back(std::wstring(prompt.caption) + L"|" + prompt.text);
+    return true;
+}
+
+std::vector<std::wstring> NotOpenedSoFar()
+{
+    std::lock_guard<std::mutex> hold(g_notOpenedLock);
+    return g_notOpened;
+}
+
+// Wine's browser starter tries the programs its "Browsers" value lists: one that does not exist is a
+// machine without a browser. The value before is put back.
+class WineWithoutBrowser {
+public:
+    WineWithoutBrowser()
+    {
+        DWORD size = sizeof(m_before);
+        m_had = RegGetValueW(HKEY_CURRENT_USER, kKey, L"Browsers", RRF_RT_REG_SZ, nullptr, m_before, &size) ==
+                ERROR_SUCCESS;
+        const wchar_t missing[] = L"quorvel-no-such-browser";
+        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"Browsers", REG_SZ, missing, sizeof(missing));
+    }
+    ~WineWithoutBrowser()
+    {
+        if (m_had)
+            RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"Browsers", REG_SZ, m_before,
+                            DWORD((wcslen(m_before) + 1) * sizeof(wchar_t)));
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"Browsers");
+    }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Wine\\WineBrowser";
+    wchar_t m_before[1024] = {};
+    bool m_had = false;
+};
+
+} // namespace
+
+TEST_F(HelpAndVersionTest, APageNoProgramOpensIsReportedWithItsAddress)
+{
+    SetWebPageOpener(nullptr);
+    SetShellPromptFunction(RecordNotOpened);
+    g_notOpened.clear();
+    // No program takes the scheme: the shell refuses at once.
+    OpenWebAddress(L"quorvel-no-such-scheme://www.quorvel.com/page.html");
+    std::vector<std::wstring> said = NotOpenedSoFar();
+    ASSERT_EQ(1u, said.size());
+    EXPECT_EQ(0u, said[0].find(L"Web Page Not Opened|The web page could not be opened"));
+    EXPECT_NE(std::wstring::npos, said[0].find(L"quorvel-no-such-scheme://www.quorvel.com/page.html"));
+    if (!IsRunningOnWine())
+        return;
+    // The browser starter takes the address and ends with an error: said once it has ended.
+    WineWithoutBrowser noBrowser;
+    OpenWebAddress(ProductForumPage());
+    for (int i = 0; i < 600 && NotOpenedSoFar().size() < 2; ++i)
+        Sleep(100);
+    said = NotOpenedSoFar();
+    ASSERT_EQ(2u, said.size());
+    EXPECT_NE(std::wstring::npos, said[1].find(L"\r\n\r\nhttps://www.quorvel.com/forum/"));
 }
 
 TEST_F(HelpAndVersionTest, HelpMenuCommandsOpenTheirPages)

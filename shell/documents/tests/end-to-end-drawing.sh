@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The drawing tools as a user reaches them, driven only by input posted to the display: a new project
+# (shown at 50%), the Drawing tab's Star dragged on the canvas, a horizontal line of 1 pixel, a brush
+# stroke, then F1 on a machine whose browser starter finds no browser. Each step is checked on the
+# canvas's pixels; the project saved by File > Save As is read by python3 (read-qvl.py) for its elements.
+#
+# Usage: end-to-end-drawing.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and
+# Wine prefix (WINEPREFIX). Pixel positions are those of the program on the session's 1600 x 1000 display.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../../testsupport/interop-lib.sh"
+. "$here/../../../testsupport/editor-session-lib.sh"
+interop_begin editor_end_to_end_drawing "$1" "$2" xdotool import
+py=/usr/bin/python3
+"$py" -c 'import PIL' 2>/dev/null || { echo "editor_end_to_end_drawing: python3-pil is missing (scripts/install-deps.sh installs it)"; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "editor_end_to_end_drawing: no display (run it from the test command)"; exit 1; }
+keep=${QUORVEL_E2E_SHOTS:-$(dirname "$program")/end-to-end-drawing-shots}
+mkdir -p "$keep"
+winout="Z:${out//\//\\}"
+
+editor_seed_settings
+# Wine's browser starter tries the programs its "Browsers" value names: one that does not exist is a
+# machine without a browser. The value is taken away again when the walk ends.
+browsers='HKCU\Software\Wine\WineBrowser'
+"$emulator" reg add "$browsers" /v Browsers /d quorvel-no-such-browser /f >/dev/null 2>&1
+stop_walk() {
+  editor_stop
+  "$emulator" reg delete "$browsers" /v Browsers /f >/dev/null 2>&1 || true
+}
+editor_start
+trap stop_walk EXIT
+
+# Counts the pixels of a screenshot's box (left top right bottom) darker than 200 on every channel.
+dark_pixels() {
+  "$py" - "$keep/$1.png" "$2" "$3" "$4" "$5" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+box = tuple(int(v) for v in sys.argv[2:6])
+print(sum(1 for p in im.crop(box).getdata() if max(p) < 200))
+PYEOF
+}
+# Waits (up to 30 s) for at least N dark pixels in the box, taking screenshot NAME each time.
+wait_dark() {
+  local name=$1 least=$2 i
+  shift 2
+  for i in $(seq 60); do
+    shot "$name"
+    [ "$(dark_pixels "$name" "$@")" -ge "$least" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+# Waits (up to 30 s) until the screen's pixel is white.
+wait_white() {
+  local i
+  for i in $(seq 60); do
+    shot 5-message-closed
+    [ "$(pixel "$keep/5-message-closed.png" "$1" "$2")" = 255,255,255 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+# Leaves the current tool for Select and clicks the page's empty corner: nothing stays selected.
+deselect() {
+  xdotool key Escape
+  sleep 1
+  click 1250 900 1
+  xdotool mousemove 800 960
+  sleep 1
+}
+
+wait_window Quorvel
+sleep 6 # the start screen shows once the message loop runs
+click 538 424 4 # the start screen's New Project
+wait_window "Untitled - Quorvel"
+click 177 33 2 # the Drawing tab
+
+# The Star: its drag makes a star; its outline is on the canvas once nothing is selected.
+click 1154 66 2
+drag 300 300 500 480
+deselect
+check "the Drawing tab's Star draws a star where it was dragged" wait_dark 1-star 200 300 300 500 480
+
+# A horizontal line of 1 pixel at 50%: the half-covered row still shows.
+click 177 33 1
+click 1322 66 2
+drag 300 640 700 640
+deselect
+check "a horizontal line of 1 pixel shows at 50%" wait_dark 2-line 300 300 630 700 650
+
+# A brush stroke shows once it is let go.
+click 177 33 1
+click 209 66 2
+drag 300 760 700 860
+xdotool mousemove 800 960
+check "a brush stroke shows on the canvas" wait_dark 3-brush 150 300 750 700 870
+deselect
+
+# F1 without a browser says that the help page could not be opened; OK takes the message away.
+xdotool key F1
+if check "F1 without a browser says that the page could not be opened" wait_window "Web Page Not Opened"; then
+  shot 4-no-browser
+  press_message_button "Web Page Not Opened"
+  # Wine keeps the X window of a message closed on another thread: the page shows again where it was.
+  check "the message goes with its OK" wait_white 800 470
+  # One press asks once: no second message shows where the first was.
+  stays_white() {
+    local i
+    for i in 1 2 3 4; do
+      sleep 1
+      shot 6-one-message
+      [ "$(pixel "$keep/6-one-message.png" 800 470)" = 255,255,255 ] || return 1
+    done
+  }
+  check "F1 opens the help page once" stays_white
+fi
+
+menu 56 120 141 # File > Save As...
+wait_window "Save As"
+type_path "$winout\\drawing.qvl"
+wait_file "$out/drawing.qvl"
+check "the saved project holds the star, the line and the brush stroke" "$py" - "$here/read-qvl.py" \
+  "$out/drawing.qvl" <<'PYEOF'
+import runpy, sys
+projects = runpy.run_path(sys.argv[1])["read"](sys.argv[2])
+keys = sorted(key for key, _ in projects[0][2])
+print("elements:", keys)
+sys.exit(0 if keys == ["brush", "line", "star"] else 1)
+PYEOF
+echo "screenshots for review: $keep"
+exit $failed

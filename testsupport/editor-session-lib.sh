@@ -1,0 +1,127 @@
+# Sourced by the scripts that drive quorvel.exe on the test display by posted input (after interop-lib.sh
+# and interop_begin):
+#   editor_seed_settings            # every switch the walks ask off, the welcome overlay seen, no recovery
+#   editor_start [ARGS...]          # starts the program ($pid); it is closed (Alt+F4, then killed) on exit
+#   shot NAME                       # a screenshot into $keep/NAME.png
+#   click X Y [PAUSE]               # a left click
+#   wait_window TITLE               # true once a shown window's title is TITLE (60 s at most)
+#   menu ROW X Y                    # the menu bar's submenu at ROW (File 56, Edit 73, Tools 124) > (X, Y)
+#   pixel FILE X Y                  # "r,g,b" of a screenshot's pixel
+# $keep is the screenshot folder, $py the python3 with PIL.
+
+editor_seed_settings() {
+  local codes svar code last stem folder
+  codes="Gkfa Yy6k Tzxb Skyh Pf4h Le1k AHdf Ex0k TT8g Ec0k JUJk XSMc LCgc Axkh Z1fk Bnxb Xdfk M0wc Bu0f Ohmd Pm1h
+         Pfdf IUge Quec V1xl OBEi Rtei HAgb Rr2a KXPc Rmse Vbwc Wh4k Fuwd"
+  # "wb7x" first: a code that begins in lower case is only found as the first token.
+  svar=wb7x
+  for code in $codes; do
+    last=${code:3:1}
+    svar+=${code:0:3}$(printf "\\$(printf '%03o' $(($(printf '%d' "'$last") + 12)))")
+  done
+  for stem in Helptab Printintb pathfinder2 frame Addknife Bannertabtemplate Mirrortool2 Presetbrushes2 Sysrecents \
+    Mixrecents Softtbs Autoselbanrtab Selectaftertemplate Newdefsmooth; do
+    svar+=QUORVEL${stem}off
+  done
+  local key='HKCU\Software\Qib Software\Quorvel'
+  "$emulator" reg add "$key\\Software" /v SVar /d "$svar" /f >/dev/null 2>&1
+  "$emulator" reg add "$key\\Settings" /v Runs /d 4 /f >/dev/null 2>&1
+  for folder in "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"Qib Software"/Quorvel/Recovery; do
+    [ -d "$folder" ] && rm -rf "$folder"
+  done
+  # A run killed earlier leaves its run lock, and the next start asks whether it crashed.
+  rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_*
+}
+
+editor_stop() {
+  local window i
+  window=$(xdotool search --onlyvisible --name ' - Quorvel$' 2>/dev/null | head -1 || true)
+  if [ -n "$window" ]; then
+    xdotool windowactivate "$window" 2>/dev/null || true
+    xdotool key alt+F4 || true
+  fi
+  for i in $(seq 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -rf "$out"
+}
+
+editor_start() {
+  "$emulator" "$program" "$@" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  trap editor_stop EXIT
+}
+
+shot() { import -window root "$keep/$1.png"; }
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+  sleep "${3:-1}"
+}
+wait_window() {
+  local i
+  for i in $(seq 120); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0
+    sleep 0.5
+  done
+  echo "FAIL no window \"$1\" showed"
+  shot "missing-window"
+  return 1
+}
+menu() {
+  click 41 33 1
+  xdotool mousemove 30 "$1"
+  sleep 0.3
+  xdotool mousemove 40 "$1"
+  sleep 1.2
+  click "$2" "$3" 2
+}
+pixel() {
+  "$py" -c 'import sys; from PIL import Image; print("%d,%d,%d" % Image.open(sys.argv[1]).convert("RGB").getpixel((int(sys.argv[2]), int(sys.argv[3]))))' "$1" "$2" "$3"
+}
+# Types the path into the file dialog's name field and presses Enter.
+type_path() {
+  click 316 327 0.5
+  xdotool key End shift+Home
+  xdotool type --delay 80 "$1"
+  sleep 0.3
+  xdotool key Return
+  sleep 3
+}
+# Waits (up to 60 s) until the file exists and has stopped growing.
+wait_file() {
+  local i
+  for i in $(seq 120); do
+    [ -s "$1" ] && sleep 1 && return 0
+    sleep 0.5
+  done
+  echo "FAIL $1 was not written"
+  return 1
+}
+# A drag by the left button from (X0, Y0) to (X1, Y1) in twelve steps.
+drag() {
+  local i
+  xdotool mousemove "$1" "$2"
+  sleep 0.4
+  xdotool mousedown 1
+  sleep 0.3
+  for i in $(seq 1 12); do
+    xdotool mousemove $(($1 + i * ($3 - $1) / 12)) $(($2 + i * ($4 - $2) / 12))
+    sleep 0.08
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 1
+}
+# Clicks the button of a shown window at its bottom centre (a message's OK), by the window's title.
+press_message_button() {
+  local window x y width height
+  window=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
+  [ -n "$window" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  click $((X + WIDTH / 2)) $((Y + HEIGHT - 16))
+}
