@@ -514,13 +514,15 @@ TEST_F(SvgRoundTrip, EveryKindComesBackEmbeddedAndBesideTheFile)
     }
 }
 
-// A layer at part opacity is written as one faded group: its elements come back the same.
-TEST_F(SvgRoundTrip, ALayerAtPartOpacityComesBackTheSame)
+// Layers at part opacity are written as one faded group each: their elements come back the same (the
+// erased, glowing rectangle with its one erase stroke too).
+TEST_F(SvgRoundTrip, LayersAtPartOpacityComeBackTheSame)
 {
     LImage tiles;
     MakeTiles(tiles, 0xFF2060C0u, 0xFFF0E040u);
     ProjectDocument document(L"Trip");
     Project* project = TripProject(tiles).release();
+    project->layers->opacity = 160;
     project->GetLastLayer()->opacity = 90;
     document.AddProject(project);
     const std::wstring path = PathOf(L"faded.svg");
