@@ -69,9 +69,7 @@ SvgExportTarget::SvgExportTarget(int width, int height) : m_width(width), m_heig
     m_root.SetAttribute(L"xmlns:xlink", L"http://www.w3.org/1999/xlink");
     m_root.SetAttribute(L"xmlns:qib", kSvgQibNamespace);
     m_root.SetAttribute(L"version", L"1.1");
-    // No half-pixel shift of the whole drawing: user units are the canvas pixels as the raster target
-    // lays them (pixel (x, y) is the square from (x, y) to (x + 1, y + 1)), so that every edge lands where
-    // the PNG and PDF saves put it.
+    m_root.SetAttribute(L"transform", L"translate(0.5,0.5)");
     m_root.SetAttributeFormat(L"width", L"%d", width);
     m_root.SetAttributeFormat(L"height", L"%d", height);
 }

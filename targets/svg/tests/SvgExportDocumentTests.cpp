@@ -56,7 +56,7 @@ TEST(SvgExportDocument, EmptyProjectIsTheHeaderAndTheRootWithBothTags)
     const std::string text = SvgText(target);
     EXPECT_EQ(142u, sizeof(kHeader) - 1);
     EXPECT_EQ(std::string(kHeader) +
-                      "<svg height=\"480\" version=\"1.1\" "
+                      "<svg height=\"480\" transform=\"translate(0.5,0.5)\" version=\"1.1\" "
                       "width=\"640\" xmlns=\"http://www.w3.org/2000/svg\" xmlns:qib=\"" +
                       "http://www.qibsoftware.com/quorvel/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"></svg>",
               text);
