@@ -43,11 +43,11 @@ uint32_t ShadowPixel(const ShadowStyle& shadow, uint8_t alpha)
 
 template <typename DrawSilhouette>
 int PdfExportTarget::CastShadow(int* status, LTaskContext* task, const LRectF& box, float strokeWidth,
-                                ShadowStyle* shadow, DrawSilhouette draw)
+                                ShadowStyle* shadow, int32_t blurPixels, DrawSilhouette draw)
 {
     if (!shadow || !m_writer)
         return *status = kDrawNotDrawn;
-    const int32_t blur = shadow->GetBlurPixels(box.left, box.top, box.right, box.bottom);
+    const int32_t blur = blurPixels >= 0 ? blurPixels : shadow->GetBlurPixels(box.left, box.top, box.right, box.bottom);
     const float scale = (shadow->size + 100) / 100.0f;
     const float w = box.right - box.left;
     const float h = box.bottom - box.top;
@@ -101,7 +101,7 @@ int PdfExportTarget::CastShapeShadow(int* status, LTaskContext* task, const Draw
         return *status = kDrawNotDrawn;
     const LRectF box = *shape.bounds;
     const float strokeWidth = shape.strokeWidth;
-    return CastShadow(status, task, box, strokeWidth, shape.shadow,
+    return CastShadow(status, task, box, strokeWidth, shape.shadow, -1,
                       [&](LImageGraphics& graphics, LSolidBrush& brush, const ShadowMapping& mapping) {
                           LGdipPath path;
                           if (polygon) {
@@ -140,7 +140,9 @@ int PdfExportTarget::CastTextShadow(int* status, LTaskContext* task, const wchar
                               int(std::lround(scale * (box.bottom - box.top))), shadow->colour, shadow->alpha);
     if (rendered != kDrawDone || !silhouette.IsValid())
         return *status = kDrawNotDrawn;
-    return CastShadow(status, task, box, 0, shadow,
+    // A text's softness is its blur radius itself, as the raster target draws it.
+    const int32_t blur = int32_t(std::min<uint32_t>(shadow->blur, 1000));
+    return CastShadow(status, task, box, 0, shadow, blur,
                       [&](LImageGraphics& graphics, LSolidBrush&, const ShadowMapping& mapping) {
                           graphics.DrawImageAt(silhouette, mapping.margin, mapping.margin, 0);
                       });

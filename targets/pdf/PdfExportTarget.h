@@ -106,10 +106,11 @@ private:
     void PlacePageImage(RasterTarget& raster);
     // Ends a glow group.
     int EndGlow(int* status, LTaskContext* task, bool outer);
-    // The shadow of a silhouette drawn by draw into an image around the box, blurred and placed.
+    // The shadow of a silhouette drawn by draw into an image around the box, blurred and placed. The
+    // blur radius is blurPixels, or when that is negative the shadow's softness for the box.
     template <typename DrawSilhouette>
     int CastShadow(int* status, LTaskContext* task, const LRectF& box, float strokeWidth, ShadowStyle* shadow,
-                   DrawSilhouette draw);
+                   int32_t blurPixels, DrawSilhouette draw);
     // The bevel of a black silhouette drawn by draw into an image around the box, placed over the shape.
     template <typename DrawSilhouette>
     int BevelSilhouette(int* status, LTaskContext* task, const LRectF& box, float strokeWidth, const float* bevelSize,

@@ -168,6 +168,16 @@ void SvgExportTarget::CloseChild(GroupKind kind)
     LXmlNode* node = child->m_root.firstChild;
     child->m_root.firstChild = nullptr;
     child->TreeChanged();
+    // An opacity group fades its content as one picture (a shadow does not show through the faded
+    // shape that casts it): the content moves whole into one group that carries the opacity.
+    if (kind == GroupKind::Opacity && node) {
+        if (LXmlNode* faded = NewElement(L"g")) {
+            faded->SetAttributeFormat(L"opacity", L"%.3f", a);
+            faded->firstChild = node;
+            node = nullptr;
+            AppendToContainer(faded);
+        }
+    }
     while (node) {
         LXmlNode* following = node->next;
         node->next = nullptr;

@@ -75,8 +75,10 @@ void SvgExportTarget::SetNodeAttribute(const wchar_t* name, const wchar_t* value
     if (m_layerGroup) {
         found = FindLastMatching(m_layerGroup, tag, attribute);
     } else {
+        // Without a layer group (inside an effect group's target) the wanted attribute counts too: the
+        // last "g" may be a glow's group drawn after the erasable one.
         for (LXmlNode* child = m_root.firstChild; child; child = child->next) {
-            if (NameMatches(*child, tag))
+            if (NameMatches(*child, tag) && HasAttribute(*child, attribute))
                 found = child;
         }
     }

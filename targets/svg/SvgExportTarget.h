@@ -206,6 +206,9 @@ private:
     uint32_t m_lastFilterNumber = 0;
     uint32_t m_pixelArtCounter = 0;
     uint32_t m_shadowCounter = 0;
+    // Text shadows cast and not yet given their source line: the next line drawn is the first one's.
+    uint32_t m_nextTextShadowSource = 0;
+    uint32_t m_textShadowsWaiting = 0;
     ImageFileEntry* m_imageFiles = nullptr; // newest first
     SvgExportTarget* m_child = nullptr;
     uint8_t m_groupOpacity = 255;

@@ -98,6 +98,11 @@ int SvgExportTarget::DrawText(int* status, LTaskContext* task, const wchar_t* te
     }
     SetSvgRgb(node, L"fill", record->stroke.colour);
     SetSvgOpacity(node, L"fill-opacity", record->stroke.alpha);
+    // The line whose shadow was cast last-but-n is the source that shadow's use draws.
+    if (m_textShadowsWaiting > 0) {
+        node->SetAttributeFormat(L"id", L"shadowsource-%u", m_nextTextShadowSource++);
+        --m_textShadowsWaiting;
+    }
     WriteEffectAttributes(*record, node);
     AppendToContainer(node);
     return *status = kDrawDone;
@@ -108,7 +113,15 @@ int SvgExportTarget::CastTextShadow(int* status, LTaskContext* task, const wchar
 {
     if (!shadow)
         return *status = kDrawNotDrawn;
-    return CastShadow(status, task, shadow, box, shadow->blur, 1.0f);
+    // The text lines drawn next take the numbers of their shadows' sources in the order they were cast.
+    const uint32_t source = m_shadowCounter;
+    const int result = CastShadow(status, task, shadow, box, shadow->blur, 1.0f);
+    if (result == kDrawDone) {
+        if (m_textShadowsWaiting == 0)
+            m_nextTextShadowSource = source;
+        ++m_textShadowsWaiting;
+    }
+    return result;
 }
 
 int SvgExportTarget::BevelText(int* status, LTaskContext* task, const wchar_t* text, int fontSize, bool bold,

@@ -25,6 +25,7 @@
 #include "imaging/ops/BlendModes.h"
 #include "targets/eps/EpsExportTarget.h"
 #include "targets/pdf/PdfExportTarget.h"
+#include "targets/raster/RasterEffectBlur.h"
 #include "targets/raster/RasterTarget.h"
 #include "targets/svg/SvgExportTarget.h"
 #include "text/elements/TextElement.h"
@@ -472,12 +473,54 @@ TEST_F(ExportInteropTest, SvgShadowFiltersReadOnlyInputsThatExist)
     EXPECT_GE(filters, 2u);
 }
 
+// Every shadow's use draws an element of the file: the shapes' and the texts' shadows (a plain text's
+// lines name themselves the source of the shadow cast for them).
+TEST_F(ExportInteropTest, SvgShadowUsesNameElementsThatExist)
+{
+    ProjectDocument document(L"Shadows");
+    document.AddProject(BuildInteropProject(InteropScenes()[3]));
+    const std::wstring path = PathOf(L"shadows.svg");
+    ASSERT_TRUE(Save(document, path));
+    const std::string svg = ReadInteropFile(path);
+    size_t uses = 0;
+    for (size_t at = svg.find("href=\"#shadowsource-"); at != std::string::npos;
+         at = svg.find("href=\"#shadowsource-", at + 1)) {
+        ++uses;
+        const size_t from = at + 7;
+        const std::string id = svg.substr(from, svg.find('"', from) - from);
+        EXPECT_NE(std::string::npos, svg.find("id=\"" + id + "\"")) << id;
+    }
+    EXPECT_EQ(2u, uses);
+}
+
+// A layer at part opacity fades as one picture: its content sits in one group of that opacity, and no
+// element of it carries an opacity of its own (the shadow would show through the faded shape).
+TEST_F(ExportInteropTest, SvgLayerOpacityIsOneGroup)
+{
+    ProjectDocument document(L"Opacity");
+    document.AddProject(BuildInteropProject(InteropScenes()[5]));
+    const std::wstring path = PathOf(L"opacity.svg");
+    ASSERT_TRUE(Save(document, path));
+    const std::string svg = ReadInteropFile(path);
+    const size_t group = svg.find("<g opacity=\"0.627\">");
+    ASSERT_NE(std::string::npos, group) << svg;
+    EXPECT_EQ(std::string::npos, svg.find(" opacity=", group + 3));
+    EXPECT_LT(group, svg.find("<use"));
+}
+
 TEST_F(ExportInteropTest, WritesTheScenesForTheOutsideTools)
 {
     const char* out = std::getenv("QUORVEL_EXPORT_INTEROP_OUT");
     if (!out || !*out)
         GTEST_SKIP() << "QUORVEL_EXPORT_INTEROP_OUT names no folder";
     const std::wstring folder(out, out + std::strlen(out));
+    // The effects' blurs on the processors, whatever the machine's device: the GPU blur is not the same
+    // softness (a glow or a text shadow comes out about half as wide again), and the PNG the vector
+    // files are compared with must not depend on the machine.
+    SetEffectGpuBlurForTesting(false);
+    struct GpuBlurBack {
+        ~GpuBlurBack() { SetEffectGpuBlurForTesting(true); }
+    } back;
     for (const InteropScene& scene : InteropScenes()) {
         SCOPED_TRACE(scene.name);
         ProjectDocument document(L"Interop");

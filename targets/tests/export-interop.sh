@@ -50,13 +50,12 @@ PY
 cat "$out/compare.txt"
 # Renderings that do not reach 3 yet, each with the ceiling it must stay under and why (so that they
 # are named in every run and a worse result still fails):
-#   shapes.svg   plain shapes: the raster target fills them without antialiasing, rsvg-convert smooths
-#   glows.svg    the glow filters of the SVG dialect are softer than the raster target's glow pass
-#   shadows.svg  the plain text's shadow is not drawn in SVG (its use names no shadow source) and the
-#                raster target blurs text shadows by the softness in pixels, the vector targets less
-#   shadows.pdf  the same text shadow blur
-#   opacity.svg  a layer's opacity goes onto each element, so the shadow shows through the faded shape
-declare -A ceiling=([shapes.svg]=5 [glows.svg]=5.5 [shadows.svg]=8 [shadows.pdf]=8 [opacity.svg]=9.5)
+#   shapes.svg   the SVG root keeps its translate(0.5,0.5), which lays every edge half a pixel off the
+#                raster target's pixel squares, and the raster target fills without antialiasing
+#   shadows.svg  the same half pixel, and the bevelled text: the SVG dialect's bevel is a specular-lighting
+#                filter, lighter than the raster target's bevel pass
+#   shadows.pdf  the bevelled text's picture is placed a pixel higher and its shading spreads around it
+declare -A ceiling=([shapes.svg]=4.5 [shadows.svg]=5 [shadows.pdf]=5.5)
 while read -r scene kind value rest; do
   limit=${ceiling[$scene.$kind]:-3}
   label="within 3 per channel of the PNG"

@@ -97,7 +97,7 @@ TEST(SvgExportDocument, BackgroundAndElementsGoIntoTheLayerGroupInOrder)
             << body;
 }
 
-TEST(SvgExportDocument, NestedOpacityGroupsMultiplyTheOpacity)
+TEST(SvgExportDocument, NestedOpacityGroupsNestTheirFadedGroups)
 {
     SvgExportTarget target(100, 100);
     target.BeginLayerGroup(L"L");
@@ -112,10 +112,13 @@ TEST(SvgExportDocument, NestedOpacityGroupsMultiplyTheOpacity)
     DrawRedRect(*half, 20, 0);
     static_cast<SvgExportTarget*>(half)->SetNodeAttribute(L"opacity", L"0.500", L"rect", nullptr, 1);
     target.EndOpacityGroup();
-    // The inner end wrote 0.502, the outer one multiplied it by 128 / 255.
+    // Each group fades its content once, as a whole: the renderer multiplies nested groups, and an
+    // element's own opacity stays its own.
     const std::string body = SvgBody(target);
-    EXPECT_TRUE(Contains(body, "opacity=\"0.252\"")) << body;
-    EXPECT_TRUE(Contains(body, "opacity=\"0.251\"")) << body;
+    EXPECT_TRUE(Contains(body, "<g opacity=\"0.502\"><g opacity=\"0.502\"><rect ")) << body;
+    EXPECT_TRUE(Contains(body, "<g opacity=\"0.502\"><rect ")) << body;
+    EXPECT_TRUE(Contains(body, "opacity=\"0.500\"")) << body;
+    EXPECT_FALSE(Contains(body, "0.252")) << body;
 }
 
 TEST(SvgExportDocument, GroupTransformsComeBeforeTheElementsOwn)

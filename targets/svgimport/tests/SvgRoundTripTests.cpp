@@ -513,3 +513,27 @@ TEST_F(SvgRoundTrip, EveryKindComesBackEmbeddedAndBesideTheFile)
         ExpectSameProject(*original, back);
     }
 }
+
+// Layers at part opacity are written as one faded group each: their elements come back the same (the
+// erased, glowing rectangle with its one erase stroke too).
+TEST_F(SvgRoundTrip, LayersAtPartOpacityComeBackTheSame)
+{
+    LImage tiles;
+    MakeTiles(tiles, 0xFF2060C0u, 0xFFF0E040u);
+    ProjectDocument document(L"Trip");
+    Project* project = TripProject(tiles).release();
+    project->layers->opacity = 160;
+    project->GetLastLayer()->opacity = 90;
+    document.AddProject(project);
+    const std::wstring path = PathOf(L"faded.svg");
+    ASSERT_TRUE(SaveTripSvg(document, path, true));
+    Project back(L"Untitled");
+    SvgImportRequest request;
+    request.project = &back;
+    request.path.Assign(path.c_str());
+    RecordingTaskContext task;
+    int result = -1;
+    ImportSvgFile(request, &result, &task);
+    ASSERT_EQ(result, 0);
+    ExpectSameProject(*project, back);
+}
