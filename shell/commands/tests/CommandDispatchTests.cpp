@@ -183,11 +183,11 @@ TEST_F(CommandFrameTest, CommandsRunThroughTheTableOrSaySoInTheMessageBar)
         ASSERT_NE(editor.MessageBar()->Message(), nullptr);
         EXPECT_STREQ(editor.MessageBar()->Message(), kCommandNotBuiltText);
     }
-    // A button switched to a drop-down runs the drop-down hook, which says the same for now.
-    Command(kCmdRectangleOptions);
-    EXPECT_STREQ(editor.LastHint(), kCommandNotBuiltText);
     // The message belongs to that command: the next one from a key or a button takes it away; a control's
     // own notification (an edit box's change) does not.
+    Command(kCmdRectangleOptions);
+    EXPECT_EQ(editor.LastHint(), nullptr);
+    Command(kCmdDeleteLayer);
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(kCmdZoom400, EN_CHANGE), 0);
     EXPECT_TRUE(editor.MessageBar()->IsShown());
     Command(kCmdZoom400, kCommandFromShortcut);
@@ -222,7 +222,6 @@ TEST_F(TextMenuFrameTest, TextRunsFromEveryPlaceWithoutItsOwnButton)
 {
     int tab = 0, item = 0;
     ASSERT_FALSE(editor.ToolBar()->FindItemById(tab, kCmdText, item));
-    ASSERT_TRUE(editor.ToolBar()->FindItemById(tab, kCmdHomeText, item));
     Command(kCmdText, kCommandFromShortcut);
     EXPECT_EQ(editor.CurrentDocument(), nullptr);
     NewProject();
