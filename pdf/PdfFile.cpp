@@ -443,7 +443,12 @@ int PdfFile::RebuildByScanning()
             if (dictionary && dictionary->GetIntegerValue("Length", length) && length > 0 &&
                 lexer.PeekToken().IsKeyword("stream")) {
                 lexer.NextToken();
-                size_t next = lexer.Position() + static_cast<size_t>(length);
+                size_t next = lexer.Position();
+                if (next < m_size && m_data[next] == '\r')
+                    ++next;
+                if (next < m_size && m_data[next] == '\n')
+                    ++next;
+                next += static_cast<size_t>(length);
                 lexer.SetPosition(next >= m_size ? (m_size ? m_size - 1 : 0) : next);
             } else if (dictionary && dictionary->NameIs("Type", "XRef") && dictionary->Has("Root")) {
                 // A cross-reference stream's dictionary is a trailer too.
