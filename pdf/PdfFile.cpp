@@ -19,6 +19,20 @@ int64_t Key(int32_t number, int32_t generation)
     return (static_cast<int64_t>(number) << 32) | static_cast<uint32_t>(generation);
 }
 
+const uint8_t* FindBytes(const uint8_t* data, size_t length, const char* text, size_t n)
+{
+    for (size_t i = 0; i + n <= length;) {
+        const void* hit = std::memchr(data + i, text[0], length - i);
+        if (!hit)
+            return nullptr;
+        i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - data);
+        if (i + n <= length && std::memcmp(data + i, text, n) == 0)
+            return data + i;
+        ++i;
+    }
+    return nullptr;
+}
+
 bool IsDigit(uint8_t c)
 {
     return c >= '0' && c <= '9';
@@ -216,7 +230,7 @@ int PdfFile::ReadCrossReference(LTaskContext& task)
         ++p;
     const bool table = p + 4 <= m_size && std::memcmp(m_data + p, "xref", 4) == 0;
     if (!table && (p >= m_size || !IsDigit(m_data[p])))
-        return 0; // objects are then found by searching the text
+        return RebuildByScanning(); // the offset leads to no section: the file was shifted or damaged
     std::set<size_t> visited;
     size_t position = static_cast<size_t>(offset);
     bool first = true;
@@ -226,6 +240,9 @@ int PdfFile::ReadCrossReference(LTaskContext& task)
         int64_t prev = 0;
         const int result = table ? ReadTableSection(position, task, prev) : ReadStreamSection(position, task, prev);
         if (result != 0) {
+            // Nothing readable where the offset points (a shifted file): rebuild by scanning.
+            if (result == 2 && m_trailers.empty())
+                return RebuildByScanning();
             if (table)
                 return 0;
             if (result == 2)
@@ -440,16 +457,23 @@ int PdfFile::RebuildByScanning()
         } else if (token.IsKeyword("<<")) {
             PdfPtr<PdfDictionary> dictionary = ParseDictionary(lexer, this);
             int32_t length = 0;
-            if (dictionary && dictionary->GetIntegerValue("Length", length) && length > 0 &&
-                lexer.PeekToken().IsKeyword("stream")) {
+            if (dictionary && lexer.PeekToken().IsKeyword("stream")) {
+                // Binary data are jumped over, by a direct Length, else up to "endstream".
                 lexer.NextToken();
                 size_t next = lexer.Position();
                 if (next < m_size && m_data[next] == '\r')
                     ++next;
                 if (next < m_size && m_data[next] == '\n')
                     ++next;
-                next += static_cast<size_t>(length);
+                if (dictionary->GetIntegerValue("Length", length) && length > 0) {
+                    next += static_cast<size_t>(length);
+                } else {
+                    const uint8_t* end = FindBytes(m_data + next, m_size - next, "endstream", 9);
+                    next = end ? static_cast<size_t>(end - m_data) : m_size;
+                }
                 lexer.SetPosition(next >= m_size ? (m_size ? m_size - 1 : 0) : next);
+                if (dictionary->NameIs("Type", "XRef") && dictionary->Has("Root"))
+                    m_trailers.push_back(dictionary);
             } else if (dictionary && dictionary->NameIs("Type", "XRef") && dictionary->Has("Root")) {
                 // A cross-reference stream's dictionary is a trailer too.
                 m_trailers.push_back(dictionary);
@@ -630,8 +654,9 @@ bool PdfFile::ParseInto(PdfObject& object, int32_t number, int32_t generation, b
         if (pushPair && m_encrypted)
             PopObject();
     } else {
+        const bool plain = number == m_encryptNumber;
         if (pushPair && m_encrypted)
-            PushObject(number, generation);
+            PushObject(plain ? 0 : number, plain ? 0 : generation);
         ParseObjectText(object, m_data + position, m_size - position);
         if (pushPair && m_encrypted)
             PopObject();

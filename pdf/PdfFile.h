@@ -109,6 +109,7 @@ public:
     void DecryptStreamData(const uint8_t* data, size_t length, int32_t number, int32_t generation, std::string& out);
     // True when strings and streams read now are decrypted.
     bool Decrypting() const { return m_encrypted && m_passwordAccepted && m_handler; }
+    bool EncryptsMetadata() const;
 
     // Reference chains (a Length that is a reference, resolved while a stream is parsed) nest at most
     // kPdfMaxDepth deep.
@@ -146,4 +147,6 @@ private:
     bool m_owner = false;
     std::unique_ptr<PdfStandardSecurityHandler> m_handler;
     std::string m_password;
+    // The Encrypt dictionary's own strings are never encrypted.
+    int32_t m_encryptNumber = 0;
 };

@@ -342,6 +342,8 @@ bool PdfStandardSecurityHandler::Decrypt(int method, std::string& data, int32_t 
     if (v == 5) {
         if (method != kPdfCryptAes || data.size() < 16)
             return true;
+        if (data.size() % 16 != 0)
+            return false;
         std::string out;
         if (!AesDecrypt(key, data.substr(0, 16), reinterpret_cast<const uint8_t*>(data.data()) + 16, data.size() - 16,
                         true, out))
@@ -360,8 +362,8 @@ bool PdfStandardSecurityHandler::Decrypt(int method, std::string& data, int32_t 
     const std::string objectKey = Md5(input).substr(0, n);
     if (method == kPdfCryptRc4)
         return Rc4(objectKey, data);
-    if (data.size() <= 16)
-        return true;
+    if (data.size() <= 16 || data.size() % 16 != 0)
+        return data.size() <= 16;
     std::string out;
     if (!AesDecrypt(objectKey, data.substr(0, 16), reinterpret_cast<const uint8_t*>(data.data()) + 16, data.size() - 16,
                     true, out))
@@ -442,6 +444,8 @@ bool PdfFile::SetUpSecurityBytes(uint32_t requiredPermissions, const std::string
     if (!value || value->Kind() == kPdfNull)
         return true;
     m_encrypted = true;
+    if (PdfReference* reference = AsReference(value.Get()))
+        m_encryptNumber = reference->number;
     PdfPtr<PdfDictionary> encrypt = trailer->GetDictionary("Encrypt");
     if (!encrypt)
         return true;
@@ -467,6 +471,11 @@ bool PdfFile::SetUpSecurityBytes(uint32_t requiredPermissions, const std::string
     m_passwordAccepted = true;
     m_owner = owner;
     return owner || HasPermission(m_handler.get(), requiredPermissions);
+}
+
+bool PdfFile::EncryptsMetadata() const
+{
+    return !m_handler || m_handler->encryptMetadata;
 }
 
 void PdfFile::DecryptString(PdfString& string, int32_t number, int32_t generation)

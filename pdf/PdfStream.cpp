@@ -152,7 +152,9 @@ bool PdfStream::ParseText(const uint8_t* text, size_t length)
     raw.assign(reinterpret_cast<const char*>(text + start), end - start);
 
     std::string data;
-    if (file && file->Decrypting() && number > 0 && !dictionary->NameIs("Type", "XRef"))
+    // Cross-reference streams are never encrypted, nor metadata when the handler says so.
+    if (file && file->Decrypting() && number > 0 && !dictionary->NameIs("Type", "XRef") &&
+        !(dictionary->NameIs("Type", "Metadata") && !file->EncryptsMetadata()))
         file->DecryptStreamData(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), number, generation, data);
     else
         data = raw;

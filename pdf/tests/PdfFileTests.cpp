@@ -175,10 +175,15 @@ TEST_F(PdfFileTest, CrossReferenceStreamsAndObjectStreams)
     EXPECT_TRUE(static_cast<PdfString*>(six.Get())->Equals("six"));
     EXPECT_TRUE(file->GetRoot());
 
-    // A broken stream section fails the reading.
+    // A broken first section leaves the file to the scan; a broken earlier one ("Prev" naming the
+    // object stream, which has no Size) fails the reading.
     std::string broken = pdf.text;
     broken.replace(broken.find("/W [1 2 1]"), 10, "/W [1 2 /x]");
-    EXPECT_EQ(2, Read(broken));
+    EXPECT_EQ(0, Read(broken));
+    EXPECT_TRUE(file->GetRoot());
+    std::string chained = pdf.text;
+    chained.replace(chained.find("/W [1 2 1]"), 10, "/W [1 2 1] /Prev " + std::to_string(pdf.offsets[4].first));
+    EXPECT_EQ(2, Read(chained));
     EXPECT_STREQ(L"The PDF Document is corrupted", file->LastError().Text());
 }
 
