@@ -5,6 +5,7 @@
 #include "foundation/text/LString.h"
 #include "pdf/PdfFile.h"
 #include "pdf/PdfObjects.h"
+#include "pdf/PdfStream.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class LTaskContext;
-class PdfStream;
 
 class LPDFDocument {
 public:
