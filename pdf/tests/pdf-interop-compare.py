@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # Compares what PdfInterop.ListsFilesForPeers wrote for one file with pdfinfo's pages and boxes and with
 # qpdf's objects (JSON version 2).
-#   pdf-interop-compare.py pages OURS.json PDFINFO.txt QPDF.json
+#   pdf-interop-compare.py pages OURS.json PDFINFO.txt QPDF.json [owner|user]
 #   pdf-interop-compare.py refused OURS.json "message"
 import json
 import re
@@ -153,6 +153,8 @@ def main():
         return
     if ours["result"] != 0:
         fail("result %d %r" % (ours["result"], error_text(ours)))
+    if len(sys.argv) > 5 and ours["owner"] != (sys.argv[5] == "owner"):
+        fail("owner flag %r with the %s password" % (ours["owner"], sys.argv[5]))
     compare_pages(ours, sys.argv[3])
     compare_objects(ours, sys.argv[4])
 

@@ -134,7 +134,9 @@ while IFS=$'\t' read -r file options; do
     pdfinfo -f 1 -l 999 -box "${opts[@]}" "$file" >"$file.info" 2>/dev/null || true
   fi
   qpdf --json=2 --json-key=qpdf ${password:+--password="$password"} "$file" >"$file.qpdf" 2>/dev/null || true
-  check "$label" /usr/bin/python3 "$here/pdf-interop-compare.py" pages "$line.json" "$file.info" "$file.qpdf"
+  role=""
+  case ${opts[0]:-} in -opw) role=owner ;; -upw) role=user ;; esac
+  check "$label" /usr/bin/python3 "$here/pdf-interop-compare.py" pages "$line.json" "$file.info" "$file.qpdf" $role
   rm -f "$line.json"
 done <expected.txt
 exit $failed
