@@ -1,3 +1,7 @@
+#include "pdf/PdfDocument.h"
+#include "pdf/PdfFile.h"
+#include "pdf/PdfLexer.h"
+#include "testsupport/BuiltZlibLookup.h"
 #include "mutation/MutationReaders.h"
 
 #include "codecs/BmpCodec.h"
@@ -941,6 +945,52 @@ void ReadSevenZipListing(const ReaderInput& input)
     SevenZipListingHasLinks(input.text);
 }
 
+// PDF text through the lexer and the object parser: every token, with arrays and dictionaries parsed
+// where they start; then the same bytes as a file: cross-reference data and objects 1 to 40.
+void ReadPdfObjects(const ReaderInput& input)
+{
+    PdfLexer lexer(input.bytes, input.size);
+    while (!lexer.AtEnd()) {
+        const size_t before = lexer.Position();
+        PdfToken token = lexer.NextToken();
+        if (token.IsKeyword("<<"))
+            ParseDictionary(lexer, nullptr);
+        else if (token.IsKeyword("["))
+            ParseArray(lexer, nullptr, true);
+        if (!token && lexer.Position() == before)
+            lexer.SetPosition(before + 1);
+    }
+    PdfFile file;
+    file.OpenBytes(input.bytes, input.size);
+    int major = 0;
+    int minor = 0;
+    file.ReadHeader(major, minor);
+    LNullTaskContext task;
+    if (file.ReadCrossReference(task) != 0)
+        return;
+    for (int32_t number = 1; number <= 40; ++number)
+        file.ResolveAny(number, 0);
+}
+
+// A PDF file opened as the page frame source opens it, every page's geometry and contents gathered.
+void ReadPdfDocument(const ReaderInput& input)
+{
+    static const bool installed = (InstallBuiltZlibLookup(), true);
+    (void)installed;
+    LNullTaskContext task;
+    LPDFDocument document;
+    if (document.Open(task, input.path, 4, L"") != 0)
+        return;
+    for (int32_t i = 0; i < document.PageCount(); ++i) {
+        PdfPageGeometry geometry;
+        ReadPageGeometry(geometry, document.Page(i));
+        PdfPageContent content(AsDictionary(document.Page(i)));
+        std::string joined;
+        if (content.CollectContents(task) == 0)
+            content.JoinedContents(joined);
+    }
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -957,6 +1007,8 @@ const MutationReader kMutationReaders[] = {
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},
         {"chunks", "chunks", InputForm::File, ReadChunkStream, 0},
+        {"pdf-objects", "pdf", InputForm::Bytes, ReadPdfObjects, 0},
+        {"pdf-document", "pdf", InputForm::File, ReadPdfDocument, 0},
         {"denoiser-model", "denoiser-model", InputForm::File, ReadDenoiserModel, 0},
         {"lzw", "lzw", InputForm::Bytes, ReadLzw, 0},
         {"bits", "lzw", InputForm::Bytes, ReadBits, 0},

@@ -102,6 +102,9 @@ bool AesCipher::Decrypt(LBuffer& output, const uint8_t* data, uint32_t length, b
         return false;
     const uint32_t keep = final ? 0 : (m_pendingCount + length) % m_blockLength;
     const uint32_t total = m_pendingCount + length - keep;
+    // Cipher text is whole blocks: a final piece that is not is refused (the provider would read past it).
+    if (final && total % m_blockLength != 0)
+        return false;
     if (!Gather(output, total, data, length, keep))
         return false;
     m_state = kWorking;

@@ -25,7 +25,8 @@ public:
 
     // Replaces output with the whole blocks now available (pending bytes first); the rest waits.
     bool Encrypt(LBuffer& output, const uint8_t* data, uint32_t length);
-    // As Encrypt; a final call decrypts everything left and removes the padding. A final call that is
+    // As Encrypt; a final call decrypts everything left and removes the padding (false when what is left
+    // is not whole blocks). A final call that is
     // not strict accepts bad padding and keeps the bytes as decrypted.
     bool Decrypt(LBuffer& output, const uint8_t* data, uint32_t length, bool strict, bool final);
 

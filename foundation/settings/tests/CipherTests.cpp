@@ -155,4 +155,7 @@ TEST(AesCipher, FinalDecryptRemovesPaddingAndStrictRefusesBadPadding)
     ASSERT_TRUE(lenient.Decrypt(out, bad.data(), 16, false, true));
     ASSERT_EQ(16u, out.size);
     EXPECT_EQ(0, std::memcmp(out.data, padded.data(), 16));
+    // Cipher text that is not whole blocks is refused at the final call, even when lenient.
+    AesCipher partial(key.data(), 16, iv.data(), 16);
+    EXPECT_FALSE(partial.Decrypt(out, bad.data(), 13, false, true));
 }

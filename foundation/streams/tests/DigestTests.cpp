@@ -3,6 +3,7 @@
 #include "foundation/streams/Md4.h"
 #include "foundation/streams/Md5.h"
 #include "foundation/streams/Sha256.h"
+#include "foundation/streams/Sha512.h"
 
 #include <gtest/gtest.h>
 
@@ -166,4 +167,46 @@ TEST(Sha256, UpdateAfterFinalChangesNothing)
     ASSERT_TRUE(context.Final(second));
     EXPECT_EQ(HexWords(first), HexWords(second));
     EXPECT_EQ("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", HexWords(second));
+}
+
+TEST(Sha512, MatchesFipsExamplesForBothLengths)
+{
+    struct Case {
+        const char* message;
+        bool is384;
+        const char* digest;
+    };
+    const std::string twoBlocks =
+            "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrst"
+            "nopqrstu";
+    const Case cases[] = {
+            {"abc", false,
+             "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423"
+             "643ce80e2a9ac94fa54ca49f"},
+            {"abc", true,
+             "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7"},
+            {"", false,
+             "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd"
+             "47417a81a538327af927da3e"},
+            {twoBlocks.c_str(), false,
+             "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018501d289e4900f7e4331b99dec4b5433ac7d329ee"
+             "b6dd26545e96e55b874be909"},
+            {twoBlocks.c_str(), true,
+             "09330c33f71147e83d192fc782cd1b4753111b173b3b05d22fa08086e3b0f712fcc7c71a557e2db966c3e9fa91746039"},
+    };
+    for (const Case& c : cases) {
+        // Whole, and fed one byte at a time across the block boundary.
+        for (int pieces = 0; pieces < 2; ++pieces) {
+            Sha512Context context(c.is384);
+            const size_t n = std::strlen(c.message);
+            if (pieces)
+                for (size_t i = 0; i < n; ++i)
+                    context.Update(c.message + i, 1);
+            else
+                context.Update(c.message, n);
+            uint8_t out[64];
+            context.Final(out);
+            EXPECT_EQ(c.digest, HexBytes(out, static_cast<int>(context.DigestLength()))) << c.message;
+        }
+    }
 }
