@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Files of other producers (Ghostscript, cairo, LibreOffice) and the variants qpdf makes of them (object
+# Files of other producers (Ghostscript, cairo, LibreOffice, and our own PDF save when targets_tests is
+# given) and the variants qpdf makes of them (object
 # streams, linearised, encrypted with revisions 2 to 6), plus junk before the header, shifted offsets and
 # no cross-reference offset at all: the reader's pages, boxes and rotation must equal pdfinfo's, and its
 # objects qpdf's (PdfInterop.ListsFilesForPeers lists them).
-# Usage: pdf-structure-interop.sh <emulator> <pdf_tests.exe>
+# Usage: pdf-structure-interop.sh <emulator> <pdf_tests.exe> [targets_tests.exe]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../testsupport/interop-lib.sh"
@@ -45,6 +46,15 @@ soffice -env:UserInstallation="file://$out/profile" --headless --convert-to pdf 
   >/dev/null 2>&1 || true
 [ -f office.pdf ] || { echo "soffice made no PDF"; failed=1; }
 
+# Our own PDF save: the text scene of the export check, built through the elements and saved by the save
+# dispatcher.
+if [ -n "${3:-}" ]; then
+  mkdir -p ours
+  env QUORVEL_EXPORT_INTEROP_OUT="Z:${out//\//\\}\\ours" "$emulator" "$3" --gtest_color=no \
+    --gtest_filter=ExportInteropTest.WritesTheScenesForTheOutsideTools >/dev/null 2>&1 || true
+  cp ours/text.pdf ours.pdf 2>/dev/null || { echo "targets_tests wrote no PDF"; failed=1; }
+fi
+
 # name, password, required permissions, pdfinfo password option
 : >manifest.txt
 : >expected.txt
@@ -55,7 +65,7 @@ add() { # file password permissions [pdfinfo options...]
   printf '%s\t%s\n' "$file" "$*" >>expected.txt
 }
 weak=--allow-weak-crypto
-for base in gs cairo office; do
+for base in gs cairo office ours; do
   [ -f $base.pdf ] || continue
   add $base.pdf "" 0
   qpdf --object-streams=generate $base.pdf $base-objstm.pdf && add $base-objstm.pdf "" 0

@@ -6,6 +6,7 @@
 #include "document/project/SaveDispatch.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "foundation/files/Paths.h"
+#include "shell/documents/DocumentFileKinds.h"
 #include "shell/recent/RecentFiles.h"
 #include "ui/bars/LTabBar.h"
 
