@@ -282,6 +282,9 @@ private:
     void PaintTabs(HDC dc);
     void PaintRightButtons(HDC dc);
     void DrawItem(HDC dc, ToolBarItem& item);
+    // The item's picture (loaded on first use), its greyed copy while it looks unavailable; null
+    // when it has none.
+    static HBITMAP ItemPicture(ToolBarItem& item);
     std::vector<ToolBarItem>& CurrentRow() { return m_tabs[m_currentTab].items; }
 
     int m_altMenuState = 0;

@@ -115,6 +115,17 @@ bool ChevronArrows()
 
 } // namespace
 
+HBITMAP LTabbedToolBar::ItemPicture(ToolBarItem& item)
+{
+    if (!item.icon)
+        return nullptr;
+    if (!item.image)
+        item.image = std::make_unique<LCachedBitmap>();
+    if (!item.image->LoadById(item.icon < 0 ? -item.icon : item.icon) || !item.image->bitmap)
+        return nullptr;
+    return item.LooksUnavailable() && item.image->greyed ? item.image->greyed : item.image->bitmap;
+}
+
 void LTabbedToolBar::UpdateMetrics()
 {
     if (!m_parent)
@@ -530,12 +541,8 @@ void LTabbedToolBar::DrawItem(HDC dc, ToolBarItem& item)
         pressedFrame(arrow);
     }
     const int shift = down ? 1 : 0;
-    bool haveImage = false;
-    if (item.icon) {
-        if (!item.image)
-            item.image = std::make_unique<LCachedBitmap>();
-        haveImage = item.image->LoadById(item.icon < 0 ? -item.icon : item.icon);
-    }
+    HBITMAP picture = ItemPicture(item);
+    const bool haveImage = picture != nullptr;
     if (!haveImage && !item.label[0])
         return;
     // A label that fits the button's whole width stays on one line (under the drop-down arrow's column,
@@ -553,13 +560,12 @@ void LTabbedToolBar::DrawItem(HDC dc, ToolBarItem& item)
     const int labelTop = labelBottom - labelHeight;
     if (haveImage) {
         BITMAP info = {};
-        GetObjectW(item.image->bitmap, sizeof(info), &info);
+        GetObjectW(picture, sizeof(info), &info);
         const int ih = m_iconHeight > 0 ? m_iconHeight : 24;
         const int bh = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
         const int iw = bh > 0 ? info.bmWidth * ih / bh : ih;
         const int ix = item.x + (contentWidth - iw) / 2 + shift;
         const int iy = item.y + 5 + std::max(0, (labelTop - item.y - 5 - ih) / 2);
-        HBITMAP picture = item.LooksUnavailable() && item.image->greyed ? item.image->greyed : item.image->bitmap;
         DrawBitmap(dc, picture, ix, iy, iw, ih);
         if (item.overlayIcon) {
             if (!item.overlayImage)

@@ -6,6 +6,7 @@
 #include "ui/window/LWindow.h"
 
 #include <cwchar>
+#include <vector>
 
 namespace {
 
@@ -403,9 +404,10 @@ void LTabbedToolBar::ShowOverflowMenu()
     if (lastShown && now - lastShown < 2)
         return;
     LMenu menu;
+    std::vector<HBITMAP> pictures;
     bool pendingSeparator = false;
     int entries = 0;
-    for (const ToolBarItem& item : CurrentRow()) {
+    for (ToolBarItem& item : CurrentRow()) {
         if (item.drawn || item.hidden || item.chevron)
             continue;
         if (item.IsSeparatorLike()) {
@@ -418,10 +420,16 @@ void LTabbedToolBar::ShowOverflowMenu()
         wchar_t text[260];
         const bool split = item.IsSplit() && !item.IsDropDown();
         JoinText(text, {item.label, item.IsSplit() ? L"..." : L""});
-        AppendMenuCommand(menu, split ? item.alternateCommand : item.command, text, item.shortcutText, item.enabled,
-                          item.checked);
+        const int command = split ? item.alternateCommand : item.command;
+        AppendMenuCommand(menu, command, text, item.shortcutText, item.enabled, item.checked);
+        // Each entry shows its button's picture, greyed as the button would be.
+        if (HBITMAP picture = ItemPicture(item))
+            if (HBITMAP shown = SetMenuCommandPicture(menu, command, picture))
+                pictures.push_back(shown);
         ++entries;
     }
     TrackPopup(menu.Handle(), width, m_tabRowHeight + m_itemRowHeight, true);
+    for (HBITMAP picture : pictures)
+        DeleteObject(picture);
     lastShown = TickCount();
 }

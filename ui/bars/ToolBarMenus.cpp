@@ -7,6 +7,10 @@
 
 #include <commctrl.h>
 
+#include "graphics/LResourceBitmap.h"
+
+#include <algorithm>
+#include <cstring>
 #include <cwchar>
 
 void ToolBarPopups::Track(LWindow* parent, HMENU menu, int x, int y, bool rightAligned)
@@ -33,6 +37,56 @@ void AppendMenuCommand(LMenu& holder, int command, const wchar_t* text, const wc
     holder.AppendItemEnabled(command, buffer, enabled);
     if (checked)
         holder.CheckItem(command, true);
+}
+
+HBITMAP SetMenuCommandPicture(LMenu& holder, int command, HBITMAP picture)
+{
+    BITMAP info = {};
+    if (!holder.Handle() || !picture || !GetObjectW(picture, sizeof(info), &info) || info.bmWidth <= 0)
+        return nullptr;
+    const int side = std::max(16, GetSystemMetrics(SM_CYMENU) - 3);
+    const int sourceHeight = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
+    const int width = sourceHeight > 0
+                              ? std::max(1, std::min(2 * side, static_cast<int>(info.bmWidth) * side / sourceHeight))
+                              : side;
+    // A premultiplied 32-bit copy at the menu's size: drawn over a transparent DIB, the scaled picture
+    // keeps its alpha.
+    BITMAPINFO header = {};
+    header.bmiHeader.biSize = sizeof(header.bmiHeader);
+    header.bmiHeader.biWidth = width;
+    header.bmiHeader.biHeight = -side;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP scaled = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!scaled)
+        return nullptr;
+    std::memset(bits, 0, static_cast<size_t>(width) * static_cast<size_t>(side) * 4);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, scaled);
+    LResourceBitmap view;
+    view.bitmap = picture;
+    view.DrawAlphaScaled(dc, 0, 0, width, side);
+    view.bitmap = nullptr;
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    MENUITEMINFOW item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_BITMAP;
+    item.hbmpItem = scaled;
+    if (!SetMenuItemInfoW(holder.Handle(), static_cast<UINT>(command), FALSE, &item)) {
+        DeleteObject(scaled);
+        return nullptr;
+    }
+    // The check mark and the picture share one column, as in the window's menus.
+    MENUINFO menu = {};
+    menu.cbSize = sizeof(menu);
+    menu.fMask = MIM_STYLE;
+    GetMenuInfo(holder.Handle(), &menu);
+    menu.dwStyle = (menu.dwStyle | MNS_CHECKORBMP) & ~static_cast<DWORD>(MNS_NOCHECK);
+    SetMenuInfo(holder.Handle(), &menu);
+    return scaled;
 }
 
 void BindItemTooltip(LWindow* parent, HWND& tooltip, int id)

@@ -11,6 +11,10 @@ void DetachMenuEntries(LMenu& holder);
 // Appends a command entry, with the shortcut text after a tab when there is one.
 void AppendMenuCommand(LMenu& holder, int command, const wchar_t* text, const wchar_t* shortcut, bool enabled,
                        bool checked);
+// Shows the picture, scaled to the menu's row, beside the holder's entry of the command, as the bar's
+// drop-down menus show theirs. Answers the picture made (the caller deletes it once the menu is
+// closed: a menu never frees its items' pictures), or null when the picture is missing.
+HBITMAP SetMenuCommandPicture(LMenu& holder, int command, HBITMAP picture);
 // Binds an empty tooltip to the parent's item, with a margin of this many pixels left and right of
 // its text.
 constexpr int kBarTooltipMargin = 3;

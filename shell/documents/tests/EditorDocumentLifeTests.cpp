@@ -25,6 +25,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,6 +188,56 @@ TEST_F(EditorDocumentLifeTest, ClosingALargeProjectGivesBackItsMemory)
             afterFirstClose = now;
         else
             EXPECT_LT(now, afterFirstClose + 20.0) << "first close " << afterFirstClose << " MB, now " << now;
+    }
+}
+
+// The picture roads give back what they held too: a large picture opened as its own document, inserted
+// into a project or a shape given a drop shadow, each closed again and again.
+TEST_F(EditorDocumentLifeTest, ClosingAfterLargePicturesAndEffectsGivesBackTheMemory)
+{
+    InstallImageFileCodecs();
+    const std::wstring png = Folder() + L"\\wide.png";
+    {
+        LImage picture;
+        picture.Create(0, 4000, 3000);
+        picture.Fill(0xFF3366CCu);
+        ASSERT_TRUE(LImage::SaveToFile(picture, png.c_str()));
+    }
+    const struct {
+        const char* road;
+        std::function<bool()> open;
+    } roads[] = {
+            {"open a picture", [&] { return editor.OpenFile(png.c_str(), false, false, false) && Settled(); }},
+            {"insert a picture",
+             [&] {
+                 if (!NewRenderedProject())
+                     return false;
+                 editor.InsertImages({png}, false);
+                 return Settled() && CountElements(CurrentLayer()) == 1;
+             }},
+            {"drop shadow",
+             [&] {
+                 if (!NewRenderedProject() || !DrawRectangle(40, 40, 400, 300))
+                     return false;
+                 Command(kCmdDropShadow);
+                 return Settled();
+             }},
+    };
+    for (const auto& road : roads) {
+        double afterFirstClose = 0;
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(std::string(road.road) + " " + std::to_string(round));
+            ASSERT_TRUE(road.open());
+            g_script.answers.push_back(1); // Don't Save
+            Command(kCmdClose);
+            ASSERT_EQ(CountDocuments(editor), 0);
+            shelltest::Pump();
+            const double now = CommittedMb();
+            if (round == 0)
+                afterFirstClose = now;
+            else
+                EXPECT_LT(now, afterFirstClose + 20.0) << "first close " << afterFirstClose << " MB, now " << now;
+        }
     }
 }
 

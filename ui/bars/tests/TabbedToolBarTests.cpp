@@ -25,7 +25,26 @@ struct RecordedPopup {
     int x = 0, y = 0;
     bool rightAligned = false;
     std::wstring tooltip; // the bar's tooltip text while the popup shows
+    // Per entry: the picture beside it as "width x height, centre pixel 0xAARRGGBB", empty for none.
+    std::vector<std::wstring> pictures;
+    bool checkOrPicture = false; // the check mark and the pictures share one column
 };
+
+std::wstring DescribeMenuPicture(HMENU menu, int position)
+{
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_BITMAP;
+    DIBSECTION dib = {};
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info) || !info.hbmpItem ||
+        GetObjectW(info.hbmpItem, sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits)
+        return L"";
+    const int w = dib.dsBm.bmWidth, h = dib.dsBm.bmHeight;
+    const uint32_t centre = static_cast<const uint32_t*>(dib.dsBm.bmBits)[(h / 2) * w + w / 2];
+    wchar_t text[64];
+    swprintf(text, 64, L"%dx%d 0x%08X", w, h, centre);
+    return text;
+}
 
 class FakePopups : public ToolBarPopups {
 public:
@@ -44,7 +63,12 @@ public:
             else
                 popup.entries.push_back(std::wstring(text) + L"=" + std::to_wstring(static_cast<int>(id)) +
                                         ((state & MF_CHECKED) ? L" checked" : L""));
+            popup.pictures.push_back(DescribeMenuPicture(menu, i));
         }
+        MENUINFO info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIM_STYLE;
+        popup.checkOrPicture = GetMenuInfo(menu, &info) && (info.dwStyle & MNS_CHECKORBMP);
         m_shown.push_back(popup);
     }
 };
@@ -493,6 +517,59 @@ TEST(TabbedToolBar, NarrowWindowMovesButtonsIntoTheOverflowMenu)
     EXPECT_EQ(d.popups.m_shown[0].x, bar.width);
     EXPECT_EQ(d.popups.m_shown[0].y, bar.TabRowHeight() + bar.ItemRowHeight());
     EXPECT_TRUE(d.popups.m_shown[0].rightAligned);
+}
+
+// Entries of the overflow menu show their buttons' pictures at the menu's row size, as the bar's other
+// drop-down menus do; a button without a picture gets none and an unavailable one its greyed copy.
+TEST(TabbedToolBar, OverflowMenuEntriesShowTheirButtonsPictures)
+{
+    const ToolBarItemDecl row[] = {
+            {5011, 0, L"First", nullptr, 0, 0},
+            {5012, 9101, L"Blue", nullptr, 0, 0},
+            {5013, -9102, L"Red", nullptr, kDeclSplit, 0},
+            {5014, 0, L"Plain", nullptr, 0, 0},
+            {5015, 9101, L"Off", nullptr, 0, 0},
+    };
+    const ToolBarTabDecl tabs[] = {{7310, L"Row", row, 5}, {0, nullptr, nullptr, 0}};
+    BarDemo d(tabs);
+    std::vector<ToolBarItem>& items = d.bar.Tab(1).items;
+    d.bar.SetAlternateCommand(5013, 5113);
+    d.bar.SetCommandDisabled(5015, true);
+    d.bar.LayoutRow(1);
+    d.bar.width = items[1].x + items[1].width / 2 + d.demo.object.DialogUnitsToPixelsX(11);
+    d.bar.LayoutRow(1);
+    const ToolBarItem& chevron = items.back();
+    ASSERT_FALSE(chevron.hidden);
+    ASSERT_TRUE(items[0].drawn);
+    ASSERT_FALSE(items[1].drawn);
+    d.Click(Centre(chevron).x, Centre(chevron).y);
+    ASSERT_EQ(d.popups.m_shown.size(), 1u);
+    const RecordedPopup& popup = d.popups.m_shown[0];
+    const std::vector<std::wstring> entries = {L"Blue=5012", L"Red...=5113", L"Plain=5014", L"Off=5015"};
+    ASSERT_EQ(popup.entries, entries);
+    EXPECT_TRUE(popup.checkOrPicture);
+    const int side = std::max(16, GetSystemMetrics(SM_CYMENU) - 3);
+    const struct {
+        int entry;
+        bool picture;
+        uint32_t colour; // the centre pixel's colour without its alpha
+    } rows[] = {{0, true, 0x0000FF}, {1, true, 0xFF0000}, {2, false, 0}, {3, true, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.entry);
+        const std::wstring& picture = popup.pictures[static_cast<size_t>(r.entry)];
+        ASSERT_EQ(!picture.empty(), r.picture) << picture;
+        if (!r.picture)
+            continue;
+        unsigned w = 0, h = 0, pixel = 0;
+        ASSERT_EQ(swscanf(picture.c_str(), L"%ux%u 0x%X", &w, &h, &pixel), 3) << picture;
+        EXPECT_EQ(static_cast<int>(h), side);
+        EXPECT_GT(w, 0u);
+        EXPECT_NE(pixel >> 24, 0u) << picture; // drawn, not left transparent
+        if (r.colour)
+            EXPECT_EQ(pixel & 0xFFFFFF, r.colour) << picture;
+        else
+            EXPECT_EQ((pixel >> 16) & 0xFF, pixel & 0xFF) << picture; // greyed: red equals blue
+    }
 }
 
 TEST(TabbedToolBar, TabsThatDoNotFitShrinkFromTheLast)
