@@ -163,13 +163,13 @@ struct ListRecord {
 const wchar_t* TextOf(const DocToken& token)
 {
     const auto* payload = dynamic_cast<const TextPayload*>(token.payload);
-    return payload ? payload->text.Text() : L"";
+    return payload ? payload->Text() : L"";
 }
 
 uint32_t TextLength(const DocToken& token)
 {
     const auto* payload = dynamic_cast<const TextPayload*>(token.payload);
-    return payload ? payload->text.length : 0;
+    return payload ? payload->Length() : 0;
 }
 
 const wchar_t* NameOf(const DocToken& token)
@@ -453,7 +453,6 @@ void RtfWriter::HandleText(const DocToken& token)
             return;
         }
     }
-    const std::string escaped = EscapeRtfText(text, length);
     if (m_listMode && m_prefixPending) {
         if (!m_paragraphStart)
             Target() += "\n\\par ";
@@ -462,7 +461,7 @@ void RtfWriter::HandleText(const DocToken& token)
         m_prefixPending = false;
     }
     FlushPending();
-    Target() += escaped;
+    AppendRtfText(Target(), text, length);
     m_paragraphStart = false;
 }
 
@@ -903,12 +902,32 @@ int RtfWriter::Write(const wchar_t* path)
 
 } // namespace
 
+void AppendRtfText(std::string& out, const wchar_t* text, size_t count)
+{
+    // Runs of plain ASCII are narrowed in one go; the rest goes character by character.
+    size_t i = 0;
+    while (i < count) {
+        size_t run = i;
+        while (run < count && uint16_t(text[run]) < 128 && text[run] != L'\\' && text[run] != L'{' && text[run] != L'}')
+            ++run;
+        if (run > i) {
+            const size_t at = out.size();
+            out.resize(at + (run - i));
+            char* to = &out[at];
+            for (size_t k = i; k < run; ++k)
+                *to++ = char(text[k]);
+            i = run;
+        }
+        if (i < count)
+            AppendEscapedChar(out, text[i++]);
+    }
+}
+
 std::string EscapeRtfText(const wchar_t* text, size_t count)
 {
     std::string out;
     out.reserve(count + 16);
-    for (size_t i = 0; i < count; ++i)
-        AppendEscapedChar(out, text[i]);
+    AppendRtfText(out, text, count);
     return out;
 }
 

@@ -22,6 +22,8 @@ int WriteRtfDocument(const wchar_t* path, const ConvertedDocument& document, LTa
 // The RTF form of a text: the typographic characters as their control words, "\", "{" and "}" escaped,
 // every other character at or above 128 as "\u<signed 16-bit unit>;".
 std::string EscapeRtfText(const wchar_t* text, size_t count);
+// The same appended to out.
+void AppendRtfText(std::string& out, const wchar_t* text, size_t count);
 
 // The \leveltext and \levelnumbers bodies of a number template at a level ("%1.%2." at level 1 gives
 // \'04\'00.\'01. and \'01\'03).

@@ -145,12 +145,9 @@ TEST_F(ResolveRelativeFile, DecodedNameFirstThenTheNameAsWritten)
         const wchar_t* src;
         const wchar_t* found; // null: not found
     } cases[] = {
-            {L"my%20picture.png", L"my picture.png"},
-            {L"my+picture.png", L"my picture.png"},
-            {L"my picture.png", L"my picture.png"},
-            {L"a%20b.png", L"a%20b.png"},
-            {L"./sub/caf%C3%A9.jpg", L"sub\\caf\u00e9.jpg"},
-            {L"missing.png", nullptr},
+            {L"my%20picture.png", L"my picture.png"},        {L"my+picture.png", L"my picture.png"},
+            {L"my picture.png", L"my picture.png"},          {L"a%20b.png", L"a%20b.png"},
+            {L"./sub/caf%C3%A9.jpg", L"sub\\caf\u00e9.jpg"}, {L"missing.png", nullptr},
     };
     for (const auto& c : cases) {
         wchar_t output[260] = {};
