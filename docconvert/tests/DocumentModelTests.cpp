@@ -210,4 +210,10 @@ TEST(DocumentModel, ArenaTokensAndPayloadsMatchHeapOnes)
     EXPECT_EQ(std::wstring(259, L'n'), pair->second);
     EXPECT_STREQ(L"24", dynamic_cast<const NamePayload*>(font->next->payload)->name);
     EXPECT_EQ(std::wstring(259, L'n'), dynamic_cast<const NamePayload*>(last->payload)->name);
+
+    auto* heapText = new TextPayload;
+    ASSERT_TRUE(heapText->AssignBounded(L"heap\0x", 6));
+    document.tokens->ResetPayload(heapText);
+    EXPECT_EQ(4u, heapText->Length());
+    EXPECT_STREQ(L"heap", heapText->Text());
 }
