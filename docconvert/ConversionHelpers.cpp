@@ -9,7 +9,13 @@
 #include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/streams/LMemoryWriteStream.h"
 #include "foundation/text/TextHelpers.h"
+#include "foundation/text/FormatEngine.h"
+#include "foundation/text/FormatSinks.h"
+#include "foundation/text/LByteString.h"
+#include "foundation/text/TextEscapes.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "foundation/threads/LProgressRange.h"
+#include "foundation/web/UrlEncoding.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "imaging/LImageSaveOptions.h"
@@ -17,9 +23,7 @@
 #include <cstring>
 #include <cwchar>
 
-namespace {
-
-int DecodeBytes(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count, LImage& image)
+int DecodeImageBytes(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count, LImage& image)
 {
     LNullTaskContext fallback;
     if (!task)
@@ -33,7 +37,21 @@ int DecodeBytes(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t
     return result;
 }
 
-} // namespace
+int EncodeImageBytes(LTaskContext* task, LImage& image, int32_t code, LBuffer& out)
+{
+    LNullTaskContext fallback;
+    if (!task)
+        task = &fallback;
+    LImageSaveOptions options;
+    options.SetDefaults();
+    LMemoryWriteStream* stream = new LMemoryWriteStream;
+    stream->Attach(out);
+    ImageEncodeRequest request;
+    request.InitMemory(&image, code, &options, stream);
+    const int result = EncodeImageStream(task, request);
+    stream->Release();
+    return result;
+}
 
 int TranscodeImageToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count, LImageFormat* formatOut,
                         LBuffer& png)
@@ -44,20 +62,15 @@ int TranscodeImageToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, 
     if (!task)
         task = &fallback;
     LImage image;
-    int result = DecodeBytes(task, code, bytes, count, image);
+    // Decoding reports on the first half of the task's range, encoding on the second.
+    LProgressRange decodeRange(task, 0.0, 0.5);
+    const int result = DecodeImageBytes(&decodeRange, code, bytes, count, image);
     if (result != 0)
         return result;
     if (formatOut)
         *formatOut = image.format;
-    LImageSaveOptions options;
-    options.SetDefaults();
-    LMemoryWriteStream* stream = new LMemoryWriteStream;
-    stream->Attach(png);
-    ImageEncodeRequest request;
-    request.InitMemory(&image, kImageFilePng, &options, stream);
-    result = EncodeImageStream(task, request);
-    stream->Release();
-    return result;
+    LProgressRange encodeRange(task, 0.5, 0.5);
+    return EncodeImageBytes(&encodeRange, image, kImageFilePng, png);
 }
 
 int ConvertPictureToPng(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count, LImageFormat* formatOut,
@@ -107,7 +120,7 @@ int DecodePictureRecord(const PicturePayload& picture, LTaskContext* task, LImag
         return 2;
     if (!picture.bytes || !picture.byteCount)
         return 2;
-    return DecodeBytes(task, code, picture.bytes, picture.byteCount, image);
+    return DecodeImageBytes(task, code, picture.bytes, picture.byteCount, image);
 }
 
 std::string ReadUntilText(const char*& cursor, const char* delimiter)
@@ -219,4 +232,68 @@ bool CommitOutputFile(const wchar_t* path, const void* bytes, size_t count)
 {
     PendingOutputFile output(path);
     return output.Write(bytes, count) && output.Commit();
+}
+
+uint32_t FormatToByteStringV(LByteString& out, const char* format, va_list arguments)
+{
+    formatengine::ByteStringSink sink{out};
+    formatengine::Run(sink, format, arguments);
+    return formatengine::Terminate(out);
+}
+
+uint32_t FormatToByteString(LByteString& out, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const uint32_t length = FormatToByteStringV(out, format, args);
+    va_end(args);
+    return length;
+}
+
+uint32_t FormatNarrow259(char* buffer, const char* format, ...)
+{
+    constexpr uint32_t kCapacity = 259;
+    uint32_t count = 0;
+    while (count < kCapacity && buffer[count] != 0)
+        ++count;
+    formatengine::FixedSink<char> sink{buffer, count, kCapacity};
+    va_list args;
+    va_start(args, format);
+    formatengine::Run(sink, format, args);
+    va_end(args);
+    buffer[sink.count] = 0;
+    return sink.count;
+}
+
+void EscapeHtmlNarrow(LByteString& out, const char* text)
+{
+    if (!text)
+        return;
+    formatengine::ByteStringSink sink{out};
+    textescape::WriteHtml(sink, text);
+    formatengine::Terminate(out);
+}
+
+void EscapeJsonNarrow(LByteString& out, const char* text)
+{
+    if (!text)
+        return;
+    formatengine::ByteStringSink sink{out};
+    textescape::WriteJson(sink, text);
+    formatengine::Terminate(out);
+}
+
+bool ResolveRelativeFilePath(const wchar_t* src, wchar_t* output, const wchar_t* folder)
+{
+    if (!src || !src[0] || !output || !folder || !folder[0])
+        return false;
+    // A page names its files percent-encoded ("My%20Picture.png"); a file whose name really holds
+    // the escape is found by the text as written.
+    wchar_t decoded[260];
+    UrlDecodeToPath(decoded, src);
+    ResolveRelativePath(output, decoded, folder);
+    if (PathExists(output))
+        return true;
+    ResolveRelativePath(output, src, folder);
+    return PathExists(output);
 }

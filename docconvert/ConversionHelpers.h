@@ -6,14 +6,20 @@
 #include "docconvert/DocumentModel.h"
 #include "foundation/threads/LTaskContext.h"
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
 class LBuffer;
+class LByteString;
 class LImage;
 struct LImageFormat;
 
 // A null task context works as one that never stops.
+// Decodes bytes of an image file-format code into the image; 0 done, 1 stopped, 2 failed.
+int DecodeImageBytes(LTaskContext* task, int32_t code, const uint8_t* bytes, uint32_t count, LImage& image);
+// Encodes the image in a file format (default options) into out; 0 done, 1 stopped, 2 failed.
+int EncodeImageBytes(LTaskContext* task, LImage& image, int32_t code, LBuffer& out);
 // Decodes bytes of an image file-format code and encodes the image as PNG into png. 2 for empty input,
 // input already PNG (code 11) or any failure, 1 when stopped, 0 done; formatOut (may be null) receives
 // the decoded image's format.
@@ -35,6 +41,24 @@ std::string ReadUntilText(const char*& cursor, const char* delimiter);
 // The text before the earliest of the delimiters (count of them) and its index, -1 when none (the cursor
 // then moves to the end); the cursor stops on the delimiter found.
 std::string ReadUntilAnyText(const char*& cursor, const char* const* delimiters, int count, int& found);
+
+// Appends printf-style text to the byte string and returns its length. Besides the C conversions:
+// %H a narrow text HTML-escaped, %J JSON-escaped, %U percent-encoded byte by byte; a null text of
+// %s, %H, %J or %U writes nothing. Pointer and 64-bit sizes ("%I64d", "%lld") read 64-bit arguments.
+uint32_t FormatToByteString(LByteString& out, const char* format, ...);
+uint32_t FormatToByteStringV(LByteString& out, const char* format, va_list arguments);
+// Appends formatted text to the narrow text already in a 260-byte buffer (at most 259 bytes in all),
+// always terminated; returns the count.
+uint32_t FormatNarrow259(char* buffer, const char* format, ...);
+// Appends the text with entities for " & ' < >; a line break (CR, LF, CR LF or LF CR) as "<br>", an
+// empty line as "<p>" (each further break of the same kind one more "<br>").
+void EscapeHtmlNarrow(LByteString& out, const char* text);
+// Appends the text as the content of a JSON string: \b \t \n \f \r, other bytes below 32 as \u00XX,
+// a backslash before " and \.
+void EscapeJsonNarrow(LByteString& out, const char* text);
+// Resolves a picture's src text against the folder into output (260 units): first percent-decoded,
+// then as written. True when the file exists; false too when any of the texts is empty.
+bool ResolveRelativeFilePath(const wchar_t* src, wchar_t* output, const wchar_t* folder);
 
 void SetFormatText(OptionalText& cell, const wchar_t* text);
 void SetFormatSpacing(OptionalLength& cell, int32_t unit, float value);

@@ -6,7 +6,9 @@
 #include "foundation/text/TextHelpers.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <new>
 
 const wchar_t kDocumentSettingsSection[] = L"SaveDocumentSettingsText";
@@ -131,10 +133,111 @@ bool PicturePayload::CopyBytes(LBuffer& out) const
     return true;
 }
 
+namespace {
+
+// A payload on the heap, or in the arena when one is given.
+template <typename T>
+T* NewPayload(DocArena* arena)
+{
+    if (!arena)
+        return new (std::nothrow) T;
+    T* payload = arena->New<T>();
+    if (payload)
+        payload->inArena = true;
+    return payload;
+}
+
+} // namespace
+
+void DestroyPayload(DocPayload* payload)
+{
+    if (!payload)
+        return;
+    if (payload->inArena)
+        payload->~DocPayload();
+    else
+        delete payload;
+}
+
+TextPayload::~TextPayload()
+{
+    std::free(m_owned);
+}
+
+void TextPayload::Borrow(const wchar_t* text, uint32_t length)
+{
+    std::free(m_owned);
+    m_owned = nullptr;
+    m_text = text;
+    m_length = length;
+}
+
+bool TextPayload::AssignBounded(const wchar_t* text, uint32_t maxUnits)
+{
+    const uint32_t length = uint32_t(wcsnlen(text, maxUnits));
+    auto* copy = static_cast<wchar_t*>(std::malloc((size_t(length) + 1) * sizeof(wchar_t)));
+    if (!copy)
+        return false;
+    std::memcpy(copy, text, size_t(length) * sizeof(wchar_t));
+    copy[length] = 0;
+    std::free(m_owned);
+    m_owned = copy;
+    m_text = copy;
+    m_length = length;
+    return true;
+}
+
+DocArena::~DocArena()
+{
+    while (m_blocks) {
+        Block* next = m_blocks->next;
+        VirtualFree(m_blocks, 0, MEM_RELEASE);
+        m_blocks = next;
+    }
+}
+
+void* DocArena::Allocate(size_t size)
+{
+    constexpr size_t kAlign = alignof(std::max_align_t);
+    constexpr size_t kHeader = (sizeof(Block) + kAlign - 1) & ~(kAlign - 1);
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    if (size > size_t(m_end - m_cursor)) {
+        // Blocks straight from the system, doubling from 64 KiB to 8 MiB: the heap would decommit and
+        // commit again every freed block of this size, and each of those is a costly system call.
+        const size_t standard = size_t(65536) << (m_blockCount < 7 ? m_blockCount : 7);
+        // A request larger than a quarter block gets a block of its own, so the current one is kept.
+        const bool own = size > standard / 4;
+        const size_t bytes = kHeader + (own ? size : standard);
+        auto* block = static_cast<Block*>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        if (!block)
+            return nullptr;
+        char* start = reinterpret_cast<char*>(block) + kHeader;
+        if (own) {
+            // Behind the current block in the list, so that the current one stays the head.
+            if (m_blocks) {
+                block->next = m_blocks->next;
+                m_blocks->next = block;
+            } else {
+                block->next = nullptr;
+                m_blocks = block;
+            }
+            return start;
+        }
+        ++m_blockCount;
+        block->next = m_blocks;
+        m_blocks = block;
+        m_cursor = start;
+        m_end = reinterpret_cast<char*>(block) + bytes;
+    }
+    void* result = m_cursor;
+    m_cursor += size;
+    return result;
+}
+
 void DocToken::ResetPayload(DocPayload* replacement)
 {
     if (payload != replacement)
-        delete payload;
+        DestroyPayload(payload);
     payload = replacement;
 }
 
@@ -147,8 +250,9 @@ void FreeTokenList(DocToken*& head)
 {
     while (head) {
         DocToken* next = head->next;
-        delete head->payload;
-        delete head;
+        DestroyPayload(head->payload);
+        if (!head->inArena)
+            delete head;
         head = next;
     }
 }
@@ -157,7 +261,7 @@ DocToken* NewDocToken(int32_t kind, DocPayload* payload)
 {
     DocToken* token = new (std::nothrow) DocToken;
     if (!token) {
-        delete payload;
+        DestroyPayload(payload);
         return nullptr;
     }
     token->kind = kind;
@@ -199,9 +303,14 @@ void DocTokenAppender::MoveToEnd()
 
 DocToken* DocTokenAppender::Append(int32_t kind, DocPayload* payload)
 {
-    DocToken* token = NewDocToken(kind, payload);
-    if (!token)
+    DocToken* token = m_document.arena.New<DocToken>();
+    if (!token) {
+        DestroyPayload(payload);
         return nullptr;
+    }
+    token->inArena = true;
+    token->kind = kind;
+    token->payload = payload;
     *m_tail = token;
     m_tail = &token->next;
     return token;
@@ -209,38 +318,95 @@ DocToken* DocTokenAppender::Append(int32_t kind, DocPayload* payload)
 
 DocToken* DocTokenAppender::AppendInt(int32_t kind, int32_t value)
 {
-    return Append(kind, new (std::nothrow) IntPayload(value));
+    IntPayload* payload = NewPayload<IntPayload>(&m_document.arena);
+    if (payload)
+        payload->value = value;
+    return Append(kind, payload);
 }
 
 DocToken* DocTokenAppender::AppendText(const wchar_t* text, uint32_t length)
 {
-    TextPayload* payload = new (std::nothrow) TextPayload;
-    if (payload && !payload->text.AssignBounded(text, length)) {
-        delete payload;
-        payload = nullptr;
+    // The payload and its units in one arena allocation.
+    length = uint32_t(wcsnlen(text, length));
+    constexpr size_t kUnitsAt = (sizeof(TextPayload) + sizeof(wchar_t) - 1) & ~(sizeof(wchar_t) - 1);
+    void* block = m_document.arena.Allocate(kUnitsAt + (size_t(length) + 1) * sizeof(wchar_t));
+    TextPayload* payload = nullptr;
+    if (block) {
+        payload = new (block) TextPayload();
+        payload->inArena = true;
+        auto* units = reinterpret_cast<wchar_t*>(static_cast<char*>(block) + kUnitsAt);
+        std::memcpy(units, text, size_t(length) * sizeof(wchar_t));
+        units[length] = 0;
+        payload->Borrow(units, length);
     }
     return Append(DocKind::Text, payload);
 }
 
-NamePayload* MakeNamePayload(const wchar_t* text)
+namespace {
+
+// Copies the texts (each cut to kDocNameChars - 1 units) one behind the other into the arena, or into a
+// heap block handed to owned; null when the room cannot be had.
+wchar_t* CopyNames(DocArena* arena, wchar_t*& owned, const wchar_t* const* texts, uint32_t* lengths, int count)
 {
-    NamePayload* payload = new (std::nothrow) NamePayload;
-    if (payload)
-        CopyToBufferW(payload->name, text, kDocNameChars);
+    size_t units = 0;
+    for (int i = 0; i < count; ++i) {
+        lengths[i] = texts[i] ? uint32_t(wcsnlen(texts[i], kDocNameChars - 1)) : 0;
+        units += lengths[i] + 1;
+    }
+    auto* block = static_cast<wchar_t*>(arena ? arena->Allocate(units * sizeof(wchar_t))
+                                              : std::malloc(units * sizeof(wchar_t)));
+    if (!block)
+        return nullptr;
+    if (!arena)
+        owned = block;
+    wchar_t* at = block;
+    for (int i = 0; i < count; ++i) {
+        if (lengths[i])
+            std::memcpy(at, texts[i], lengths[i] * sizeof(wchar_t));
+        at[lengths[i]] = 0;
+        at += lengths[i] + 1;
+    }
+    return block;
+}
+
+} // namespace
+
+NamePayload::~NamePayload()
+{
+    std::free(owned);
+}
+
+NamePairPayload::~NamePairPayload()
+{
+    std::free(owned);
+}
+
+NamePayload* MakeNamePayload(const wchar_t* text, DocArena* arena)
+{
+    NamePayload* payload = NewPayload<NamePayload>(arena);
+    if (!payload)
+        return nullptr;
+    uint32_t length = 0;
+    const wchar_t* name = CopyNames(arena, payload->owned, &text, &length, 1);
+    if (!name) {
+        DestroyPayload(payload);
+        return nullptr;
+    }
+    payload->name = name;
     return payload;
 }
 
-NamePayload* MakeColorPayload(uint8_t r, uint8_t g, uint8_t b)
+NamePayload* MakeColorPayload(uint8_t r, uint8_t g, uint8_t b, DocArena* arena)
 {
     wchar_t text[7];
     FormatColorHex(text, r, g, b);
-    return MakeNamePayload(text);
+    return MakeNamePayload(text, arena);
 }
 
-NamePayload* MakeNumberPayload(int32_t n)
+NamePayload* MakeNumberPayload(int32_t n, DocArena* arena)
 {
     wchar_t text[16];
-    return MakeNamePayload(IntToTextW(n, text));
+    return MakeNamePayload(IntToTextW(n, text), arena);
 }
 
 ListLevelPayload* MakeListLevelPayload(const ListLevelDef& def)
@@ -267,13 +433,20 @@ TabStopsPayload* MakeTabStopsPayload(LBuffer& kinds, LBuffer& stops)
     return payload;
 }
 
-NamePairPayload* MakeNamePair(const wchar_t* first, const wchar_t* second)
+NamePairPayload* MakeNamePair(const wchar_t* first, const wchar_t* second, DocArena* arena)
 {
-    NamePairPayload* payload = new (std::nothrow) NamePairPayload;
-    if (payload) {
-        CopyToBufferW(payload->first, first, kDocNameChars);
-        CopyToBufferW(payload->second, second, kDocNameChars);
+    NamePairPayload* payload = NewPayload<NamePairPayload>(arena);
+    if (!payload)
+        return nullptr;
+    const wchar_t* texts[2] = {first, second};
+    uint32_t lengths[2] = {};
+    const wchar_t* names = CopyNames(arena, payload->owned, texts, lengths, 2);
+    if (!names) {
+        DestroyPayload(payload);
+        return nullptr;
     }
+    payload->first = names;
+    payload->second = names + lengths[0] + 1;
     return payload;
 }
 

@@ -7,7 +7,9 @@
 #include "foundation/memory/LOwnership.h"
 #include "foundation/text/LString.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 constexpr int kDocNameChars = 260;
 
@@ -136,12 +138,36 @@ private:
     int32_t m_slots = 0;
 };
 
-// Payloads. Every payload is deleted through the one virtual destructor of LObject.
-class DocPayload : public LObject {};
+// Payloads. Every payload is destroyed through the one virtual destructor of LObject (DestroyPayload):
+// those of a document's arena are only destroyed there, the others deleted as well.
+class DocPayload : public LObject {
+public:
+    bool inArena = false;
+};
 
+void DestroyPayload(DocPayload* payload);
+
+// A run of text. The units are terminated; they live in the document's arena when the payload does,
+// else in a heap block the payload owns.
 class TextPayload : public DocPayload {
 public:
-    LString text;
+    TextPayload() = default;
+    TextPayload(const TextPayload&) = delete;
+    TextPayload& operator=(const TextPayload&) = delete;
+    ~TextPayload() override;
+
+    const wchar_t* Text() const { return m_text; }
+    uint32_t Length() const { return m_length; }
+    // Points at units that outlive the payload (the arena's); no copy.
+    void Borrow(const wchar_t* text, uint32_t length);
+    // Copies the text (up to its terminator, at most maxUnits) into a block of its own; false when the
+    // block cannot be had.
+    bool AssignBounded(const wchar_t* text, uint32_t maxUnits);
+
+private:
+    const wchar_t* m_text = L"";
+    uint32_t m_length = 0;
+    wchar_t* m_owned = nullptr;
 };
 
 class LinkPayload : public DocPayload {
@@ -156,15 +182,29 @@ public:
     int32_t value;
 };
 
+// Names hold at most kDocNameChars - 1 units, terminated; their units live in the document's arena when
+// the payload does, else in a block the payload owns.
 class NamePayload : public DocPayload {
 public:
-    wchar_t name[kDocNameChars] = {};
+    NamePayload() = default;
+    NamePayload(const NamePayload&) = delete;
+    NamePayload& operator=(const NamePayload&) = delete;
+    ~NamePayload() override;
+
+    const wchar_t* name = L"";
+    wchar_t* owned = nullptr;
 };
 
 class NamePairPayload : public DocPayload {
 public:
-    wchar_t first[kDocNameChars] = {};
-    wchar_t second[kDocNameChars] = {};
+    NamePairPayload() = default;
+    NamePairPayload(const NamePairPayload&) = delete;
+    NamePairPayload& operator=(const NamePairPayload&) = delete;
+    ~NamePairPayload() override;
+
+    const wchar_t* first = L"";
+    const wchar_t* second = L"";
+    wchar_t* owned = nullptr; // both texts
 };
 
 class ListLevelPayload : public DocPayload {
@@ -219,19 +259,52 @@ public:
 struct DocToken {
     DocToken* next = nullptr;
     int32_t kind = -1;
+    bool inArena = false; // allocated in a document's arena: never deleted on its own
     DocPayload* payload = nullptr;
 
     // Deletes the old payload and takes the new one.
     void ResetPayload(DocPayload* replacement);
 };
 
+// Bump allocation in blocks of 64 KiB growing to 8 MiB, all freed together with the arena: a document's tokens and
+// payloads (hundreds of thousands in a long document) cost no heap call each.
+class DocArena {
+public:
+    DocArena() = default;
+    DocArena(const DocArena&) = delete;
+    DocArena& operator=(const DocArena&) = delete;
+    ~DocArena();
+
+    // size bytes aligned for any object; null when a block cannot be had.
+    void* Allocate(size_t size);
+    // A new default-initialised T in the arena (its constructor must not throw); null when it cannot
+    // be had.
+    template <typename T>
+    T* New()
+    {
+        void* block = Allocate(sizeof(T));
+        return block ? new (block) T : nullptr;
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    Block* m_blocks = nullptr;
+    uint32_t m_blockCount = 0;
+    char* m_cursor = nullptr;
+    char* m_end = nullptr;
+};
+
 // One conversion's document: margins in twips (-1 when the source gave none) and the owned tokens.
+// The tokens a reader appends live in the arena, which is freed after them.
 struct ConvertedDocument {
     int32_t marginLeft = -1;
     int32_t marginRight = -1;
     int32_t marginTop = -1;
     int32_t marginBottom = -1;
     DocToken* tokens = nullptr;
+    DocArena arena;
 
     ConvertedDocument() = default;
     ConvertedDocument(const ConvertedDocument&) = delete;
@@ -263,21 +336,23 @@ public:
     // Moves the append point to the end of the list again (after an insertion elsewhere).
     void MoveToEnd();
     DocToken** Tail() const { return m_tail; }
+    DocArena* Arena() const { return &m_document.arena; }
 
 private:
     ConvertedDocument& m_document;
     DocToken** m_tail;
 };
 
-// Payload builders; each returns null when it cannot be allocated.
-NamePayload* MakeNamePayload(const wchar_t* text);
-NamePayload* MakeColorPayload(uint8_t r, uint8_t g, uint8_t b);
-NamePayload* MakeNumberPayload(int32_t n);
+// Payload builders; each returns null when it cannot be allocated. Those given a document's arena
+// (DocTokenAppender::Arena) build the payload there, for a token of that document only.
+NamePayload* MakeNamePayload(const wchar_t* text, DocArena* arena = nullptr);
+NamePayload* MakeColorPayload(uint8_t r, uint8_t g, uint8_t b, DocArena* arena = nullptr);
+NamePayload* MakeNumberPayload(int32_t n, DocArena* arena = nullptr);
 ListLevelPayload* MakeListLevelPayload(const ListLevelDef& def);
 // Takes over both buffers, leaving them empty.
 TabStopsPayload* MakeTabStopsPayload(LBuffer& kinds, LBuffer& stops);
 // Each text copied to at most 259 characters.
-NamePairPayload* MakeNamePair(const wchar_t* first, const wchar_t* second);
+NamePairPayload* MakeNamePair(const wchar_t* first, const wchar_t* second, DocArena* arena = nullptr);
 
 // Optional cells: a value and a flags byte, bit 0 set, bit 1 changed since the last output.
 enum : uint8_t { kOptionalSet = 1, kOptionalChanged = 2 };

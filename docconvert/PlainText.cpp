@@ -171,7 +171,7 @@ void AppendPayloadText(std::string& out, const DocToken& token)
 {
     const auto* payload = dynamic_cast<const TextPayload*>(token.payload);
     if (payload)
-        AppendUtf8(out, payload->text.Text(), payload->text.length);
+        AppendUtf8(out, payload->Text(), payload->Length());
 }
 
 // The state of one plain-text walk.

@@ -1194,7 +1194,7 @@ void RtfReader::AddColorToken(int32_t kind, int32_t index)
         return;
     }
     const ColorEntry& color = m_colors[size_t(index)];
-    m_append.Append(kind, MakeColorPayload(color.r, color.g, color.b));
+    m_append.Append(kind, MakeColorPayload(color.r, color.g, color.b, m_append.Arena()));
 }
 
 void RtfReader::FlushText()
@@ -1234,10 +1234,10 @@ void RtfReader::FlushText()
     if (m_chars.vertical)
         m_append.AppendInt(DocKind::VerticalPosition, m_chars.vertical);
     if (m_chars.size > 0)
-        m_append.Append(DocKind::FontSizeOn, MakeNumberPayload(m_chars.size));
+        m_append.Append(DocKind::FontSizeOn, MakeNumberPayload(m_chars.size, m_append.Arena()));
     if (const FontEntry* font = FindFont(m_chars.font)) {
         const wchar_t* name = AliasFontName(font->name.c_str());
-        m_append.Append(DocKind::FontOn, MakeNamePair(name, name));
+        m_append.Append(DocKind::FontOn, MakeNamePair(name, name, m_append.Arena()));
     }
     if (m_chars.foreground >= 0)
         AddColorToken(DocKind::TextColorOn, m_chars.foreground);

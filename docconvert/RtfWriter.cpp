@@ -7,10 +7,12 @@
 #include "foundation/text/StringConvert.h"
 #include "foundation/threads/LTaskContext.h"
 #include "imaging/ImageFileTypes.h"
+#include "imaging/LImage.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,8 @@
 namespace {
 
 constexpr size_t kBodySpillBytes = 8388608;
+// Metafile pictures are kept to 2^25 pixels (their hexadecimal text is four times the bitmap).
+constexpr uint64_t kMaxMetafilePixels = 33554432;
 
 void AppendF(std::string& out, const char* format, ...)
 {
@@ -159,13 +163,13 @@ struct ListRecord {
 const wchar_t* TextOf(const DocToken& token)
 {
     const auto* payload = dynamic_cast<const TextPayload*>(token.payload);
-    return payload ? payload->text.Text() : L"";
+    return payload ? payload->Text() : L"";
 }
 
 uint32_t TextLength(const DocToken& token)
 {
     const auto* payload = dynamic_cast<const TextPayload*>(token.payload);
-    return payload ? payload->text.length : 0;
+    return payload ? payload->Length() : 0;
 }
 
 const wchar_t* NameOf(const DocToken& token)
@@ -184,7 +188,9 @@ bool IntOf(const DocToken& token, int32_t& value)
 
 class RtfWriter {
 public:
-    RtfWriter(const ConvertedDocument& document, LTaskContext* task) : m_document(document), m_task(task) {}
+    RtfWriter(const ConvertedDocument& document, LTaskContext* task, bool wordPad)
+            : m_document(document), m_task(task), m_wordPad(wordPad)
+    {}
     ~RtfWriter()
     {
         if (m_scratch != INVALID_HANDLE_VALUE)
@@ -208,6 +214,7 @@ private:
 
     const ConvertedDocument& m_document;
     LTaskContext* m_task;
+    bool m_wordPad;
     FontRegistry m_fonts;
     ColorRegistry m_colors;
     std::string m_body, m_paragraph, m_font, m_format, m_headerFonts, m_listTable, m_table, m_row;
@@ -446,7 +453,6 @@ void RtfWriter::HandleText(const DocToken& token)
             return;
         }
     }
-    const std::string escaped = EscapeRtfText(text, length);
     if (m_listMode && m_prefixPending) {
         if (!m_paragraphStart)
             Target() += "\n\\par ";
@@ -455,7 +461,7 @@ void RtfWriter::HandleText(const DocToken& token)
         m_prefixPending = false;
     }
     FlushPending();
-    Target() += escaped;
+    AppendRtfText(Target(), text, length);
     m_paragraphStart = false;
 }
 
@@ -539,6 +545,23 @@ void RtfWriter::HandlePicture(const DocToken& token)
         std::memcpy(bytes.data, png.data, png.size);
         blip = "\\pngblip";
     }
+    std::string metafile;
+    if (m_wordPad) {
+        // WordPad shows only metafile pictures: the picture goes out as a bitmap inside a metafile.
+        LImage image;
+        const int32_t code = blip[1] == 'j' ? kImageFileJpeg : kImageFilePng;
+        if (DecodeImageBytes(m_task, code, bytes.data, bytes.size, image) != 0 || !image.IsValid())
+            return;
+        const uint64_t pixels = uint64_t(image.format.width) * uint64_t(image.format.height);
+        if (pixels > kMaxMetafilePixels) {
+            const int32_t f = int32_t(std::ceil(std::sqrt(double(pixels) / double(kMaxMetafilePixels))));
+            LImage smaller;
+            if (LImage::ResizeTo(image, smaller, image.format.width / f, image.format.height / f, true, 1) == 0)
+                image.TakeFrom(smaller);
+        }
+        if (!BuildWmfHex(image, metafile))
+            return;
+    }
     const double available = 8.5 - double(m_marginLeft + m_marginRight) / 1440.0;
     double width = picture->width;
     double height = picture->height;
@@ -550,6 +573,15 @@ void RtfWriter::HandlePicture(const DocToken& token)
     const int32_t goalWidth = int32_t(width * 1440.0);
     const int32_t goalHeight = int32_t(height * 1440.0);
     std::string& out = Target();
+    if (m_wordPad) {
+        AppendF(out,
+                "\r\n{\\deff0{\\sp{\\sn\\wzDescription}{\\sv\\embeddedImage}}{\\pict\\wmetafile8\\picwgoal%d\\pichgoal%"
+                "d \r\n",
+                goalWidth, goalHeight);
+        out += metafile;
+        out += "\r\n}}\r\n";
+        return;
+    }
     // The bytes as hexadecimal digits, which every RTF reader takes (binary data stops readers that
     // read the file as text at its first zero byte).
     AppendF(out, "{\\*\\shppict{\\pict\\picwgoal%d\\pichgoal%d%s\r\n", goalWidth, goalHeight, blip);
@@ -870,12 +902,32 @@ int RtfWriter::Write(const wchar_t* path)
 
 } // namespace
 
+void AppendRtfText(std::string& out, const wchar_t* text, size_t count)
+{
+    // Runs of plain ASCII are narrowed in one go; the rest goes character by character.
+    size_t i = 0;
+    while (i < count) {
+        size_t run = i;
+        while (run < count && uint16_t(text[run]) < 128 && text[run] != L'\\' && text[run] != L'{' && text[run] != L'}')
+            ++run;
+        if (run > i) {
+            const size_t at = out.size();
+            out.resize(at + (run - i));
+            char* to = &out[at];
+            for (size_t k = i; k < run; ++k)
+                *to++ = char(text[k]);
+            i = run;
+        }
+        if (i < count)
+            AppendEscapedChar(out, text[i++]);
+    }
+}
+
 std::string EscapeRtfText(const wchar_t* text, size_t count)
 {
     std::string out;
     out.reserve(count + 16);
-    for (size_t i = 0; i < count; ++i)
-        AppendEscapedChar(out, text[i]);
+    AppendRtfText(out, text, count);
     return out;
 }
 
@@ -948,7 +1000,70 @@ void BuildRtfLevelText(const wchar_t* levelTemplate, int32_t level, std::string&
 int WriteRtfDocument(const wchar_t* path, const ConvertedDocument& document, LTaskContext* task,
                      bool wordPadCompatibility)
 {
-    (void)wordPadCompatibility;
-    RtfWriter writer(document, task);
+    RtfWriter writer(document, task, wordPadCompatibility);
     return writer.Write(path);
+}
+
+namespace {
+
+void AppendHexLE(std::string& out, uint32_t value, int bytes)
+{
+    static const char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < bytes; ++i, value >>= 8) {
+        out += kHex[(value >> 4) & 15];
+        out += kHex[value & 15];
+    }
+}
+
+} // namespace
+
+bool BuildWmfHex(LImage& image, std::string& out)
+{
+    LBuffer bmp;
+    // The bitmap file needs its 14-byte file header and a whole information header (40 bytes or more).
+    if (EncodeImageBytes(nullptr, image, kImageFileBmp, bmp) != 0 || bmp.size < 54)
+        return false;
+    const uint32_t infoBytes = bmp.data[14] | bmp.data[15] << 8 | bmp.data[16] << 16 | uint32_t(bmp.data[17]) << 24;
+    if (infoBytes < 40 || infoBytes > bmp.size - 14)
+        return false;
+    // The device-independent bitmap is the file without its 14-byte file header.
+    const uint8_t* dib = bmp.data + 14;
+    const uint32_t dibBytes = bmp.size - 14;
+    const uint32_t dibWords = dibBytes / 2;
+    const uint16_t bitmapWidth = uint16_t(bmp.data[18] | bmp.data[19] << 8);
+    const uint16_t bitmapHeight = uint16_t(bmp.data[22] | bmp.data[23] << 8);
+    const uint32_t stretchWords = dibWords + 13;
+
+    out.clear();
+    out.reserve(size_t(dibBytes) * 2 + dibBytes / 39 * 2 + 160);
+    // Header: a memory metafile of version 3; its size and largest record in 16-bit words.
+    out += "010009000003";
+    AppendHexLE(out, dibWords + 34, 4);
+    out += "0000";
+    AppendHexLE(out, stretchWords, 4);
+    out += "0000";
+    // Anisotropic mapping, and a window of the bitmap's size.
+    out += "0400000003010800";
+    out += "050000000c02";
+    AppendHexLE(out, bitmapHeight, 2);
+    AppendHexLE(out, bitmapWidth, 2);
+    // The bitmap stretched (source copy) from its own extent to the image's.
+    AppendHexLE(out, stretchWords, 4);
+    out += "410b2000cc00";
+    AppendHexLE(out, bitmapHeight, 2);
+    AppendHexLE(out, bitmapWidth, 2);
+    out += "00000000";
+    AppendHexLE(out, uint32_t(image.format.height), 2);
+    AppendHexLE(out, uint32_t(image.format.width), 2);
+    out += "00000000";
+    static const char kHex[] = "0123456789abcdef";
+    for (uint32_t i = 0; i < dibBytes; ++i) {
+        out += kHex[dib[i] >> 4];
+        out += kHex[dib[i] & 15];
+        if (i % 39 == 38)
+            out += "\r\n";
+    }
+    // End of the metafile.
+    out += "030000000000";
+    return true;
 }

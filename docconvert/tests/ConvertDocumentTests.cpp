@@ -74,8 +74,9 @@ TEST_F(DocumentConversion, ChecksAndTheirCodes)
         const ConversionOutcome outcome = Convert(c.input, c.output, c.proceed);
         EXPECT_EQ(c.result, outcome.result) << c.name;
         EXPECT_EQ(c.code, outcome.code) << c.name;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(std::wstring(c.message), outcome.message) << c.name;
+        }
     }
     EXPECT_FALSE(PathExists(PathOf(L"o.html").c_str()));
 }

@@ -76,4 +76,6 @@ TEST(DocConvertInterop, ConvertsForTheInteropCheck)
     ASSERT_TRUE(picture->SetBytes(png.data, png.size));
     b.Append(DocKind::Picture, picture).Text(L"Closing words").Add(DocKind::ParagraphEnd);
     EXPECT_EQ(0, WriteRtfDocument(InteropPath(out, L"ours.rtf").c_str(), document, &task, false));
+    // The same with the picture as a metafile.
+    EXPECT_EQ(0, WriteRtfDocument(InteropPath(out, L"ours-wordpad.rtf").c_str(), document, &task, true));
 }

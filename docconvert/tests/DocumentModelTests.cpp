@@ -1,11 +1,17 @@
 // The shared document model: the name hash, colour texts, Roman numerals, the list definition store,
-// the optional cells' set and restore rule, the margins writers start from, and the text helpers.
+// the optional cells' set and restore rule, the margins writers start from, the text helpers, and the
+// arena that holds a document's tokens.
 #include "docconvert/DocTextHelpers.h"
 #include "docconvert/DocumentModel.h"
 #include "foundation/settings/LSettings.h"
 #include "testsupport/SettingsTestRoot.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
 
 TEST(DocumentModel, HashNameMatchesTheOneAtATimeHash)
 {
@@ -157,4 +163,57 @@ TEST_F(EffectiveMargins, DocumentValuesOrTheSettings)
 
     WriteSettingBool(kDocumentSettingsSection, L"Metric", false);
     EXPECT_EQ(2880, GetEffectiveMargins(document).left);
+}
+
+TEST(DocumentModel, ArenaTokensAndPayloadsMatchHeapOnes)
+{
+    DocArena arena;
+    std::vector<char*> blocks;
+    // Small, odd and larger-than-a-block requests: aligned, writable and apart from each other.
+    for (size_t size : {1u, 24u, 7u, 40000u, 300000u, 16u}) {
+        auto* block = static_cast<char*>(arena.Allocate(size));
+        ASSERT_NE(nullptr, block);
+        EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t));
+        std::memset(block, 0x5A, size);
+        blocks.push_back(block);
+    }
+    EXPECT_EQ(0x5A, blocks[3][39999]);
+
+    const std::wstring longName(300, L'n');
+    ConvertedDocument document;
+    DocTokenAppender append(document);
+    for (int i = 0; i < 20000; ++i)
+        append.AppendText(L"run\0hidden", 10);
+    append.Append(DocKind::FontOn, MakeNamePair(L"Arial", longName.c_str(), append.Arena()));
+    append.Append(DocKind::FontSizeOn, MakeNumberPayload(24, append.Arena()));
+    DocToken* last = append.AppendInt(DocKind::LeftIndent, 7);
+    ASSERT_NE(nullptr, last);
+    // A heap payload swapped in for an arena one.
+    last->ResetPayload(MakeNamePayload(longName.c_str()));
+
+    int texts = 0;
+    for (const DocToken* token = document.tokens; token; token = token->next) {
+        if (const auto* text = dynamic_cast<const TextPayload*>(token->payload)) {
+            ASSERT_EQ(3u, text->Length());
+            ASSERT_STREQ(L"run", text->Text());
+            ++texts;
+        }
+    }
+    EXPECT_EQ(20000, texts);
+    const DocToken* font = document.tokens;
+    while (font && font->kind != DocKind::FontOn)
+        font = font->next;
+    ASSERT_NE(nullptr, font);
+    const auto* pair = dynamic_cast<const NamePairPayload*>(font->payload);
+    ASSERT_NE(nullptr, pair);
+    EXPECT_STREQ(L"Arial", pair->first);
+    EXPECT_EQ(std::wstring(259, L'n'), pair->second);
+    EXPECT_STREQ(L"24", dynamic_cast<const NamePayload*>(font->next->payload)->name);
+    EXPECT_EQ(std::wstring(259, L'n'), dynamic_cast<const NamePayload*>(last->payload)->name);
+
+    auto* heapText = new TextPayload;
+    ASSERT_TRUE(heapText->AssignBounded(L"heap\0x", 6));
+    document.tokens->ResetPayload(heapText);
+    EXPECT_EQ(4u, heapText->Length());
+    EXPECT_STREQ(L"heap", heapText->Text());
 }

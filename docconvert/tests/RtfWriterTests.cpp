@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using docconvert_tests::DocBuilder;
 using docconvert_tests::TinyBmp;
 
@@ -152,6 +156,102 @@ TEST_F(RtfWriterOutput, PicturesAsBlips)
     ASSERT_NE(std::string::npos, png);
     EXPECT_NE(std::string::npos, rtf.find("\r\n89504e470d0a1a0a", png)) << "the bitmap is carried as PNG";
     EXPECT_NE(std::string::npos, rtf.find("\\picwgoal2880\\pichgoal1440\\jpegblip\r\nffd8}}"));
+}
+
+namespace {
+
+uint32_t Le(const std::string& bytes, size_t at, int count)
+{
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | uint8_t(bytes[at + size_t(i)]);
+    return value;
+}
+
+} // namespace
+
+TEST_F(RtfWriterOutput, WordPadPicturesAreBitmapsInMetafiles)
+{
+    WriteSettingBool(kDocumentSettingsSection, L"OverwriteMargin", true);
+    ConvertedDocument document;
+    auto* bmp = new PicturePayload;
+    wcscpy(bmp->fileType, L"bmp");
+    bmp->width = 1;
+    bmp->height = 1;
+    const std::string bmpBytes = TinyBmp();
+    bmp->SetBytes(bmpBytes.data(), uint32_t(bmpBytes.size()));
+    auto* broken = new PicturePayload;
+    wcscpy(broken->fileType, L"png");
+    broken->SetBytes("\x89PNGdata", 8);
+    DocBuilder(document).Append(DocKind::Picture, broken).Append(DocKind::Picture, bmp);
+    ASSERT_EQ(0, WriteRtfDocument(m_path.c_str(), document, nullptr, true));
+    const std::string rtf = FileBytes(m_path.c_str());
+    EXPECT_EQ(std::string::npos, rtf.find("blip"));
+
+    const std::string opening = "\r\n{\\deff0{\\sp{\\sn\\wzDescription}{\\sv\\embeddedImage}}"
+                                "{\\pict\\wmetafile8\\picwgoal1440\\pichgoal1440 \r\n";
+    const size_t start = rtf.find(opening);
+    ASSERT_NE(std::string::npos, start) << "one picture, the undecodable one left out";
+    EXPECT_EQ(std::string::npos, rtf.find(opening, start + 1));
+    const size_t end = rtf.find("\r\n}}\r\n", start);
+    ASSERT_NE(std::string::npos, end);
+
+    // Lower-case digits; the bitmap's lines of 78 digits behind the records in front of it.
+    std::string wmf;
+    std::vector<size_t> lines{0};
+    for (size_t i = start + opening.size(); i < end; i += 2) {
+        if (rtf[i] == '\r') {
+            ASSERT_EQ('\n', rtf[i + 1]);
+            lines.push_back(0);
+            continue;
+        }
+        const std::string pair = rtf.substr(i, 2);
+        ASSERT_EQ(std::string::npos, pair.find_first_not_of("0123456789abcdef")) << pair;
+        wmf += char(std::stoi(pair, nullptr, 16));
+        lines.back() += 2;
+    }
+    ASSERT_GE(lines.size(), 2u);
+    for (size_t i = 1; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(78u, lines[i]) << i;
+    EXPECT_LE(lines.back(), 78u + 12u);
+
+    // Header: memory metafile, 9-word header, version 3, size in words, largest record.
+    ASSERT_GE(wmf.size(), 18u);
+    EXPECT_EQ(1u, Le(wmf, 0, 2));
+    EXPECT_EQ(9u, Le(wmf, 2, 2));
+    EXPECT_EQ(0x300u, Le(wmf, 4, 2));
+    EXPECT_EQ(wmf.size() / 2, Le(wmf, 6, 4));
+    // Records by their sizes: mapping mode, window extent, stretched bitmap, end.
+    std::vector<uint32_t> functions;
+    uint32_t largest = 0;
+    size_t at = 18;
+    size_t stretch = 0;
+    while (at + 6 <= wmf.size()) {
+        const uint32_t words = Le(wmf, at, 4);
+        ASSERT_GE(words, 3u);
+        functions.push_back(Le(wmf, at + 4, 2));
+        largest = std::max(largest, words);
+        if (functions.back() == 0x0b41)
+            stretch = at;
+        at += size_t(words) * 2;
+        if (functions.back() == 0)
+            break;
+    }
+    EXPECT_EQ(wmf.size(), at);
+    EXPECT_EQ((std::vector<uint32_t>{0x0103, 0x020c, 0x0b41, 0}), functions);
+    EXPECT_EQ(largest, Le(wmf, 12, 4));
+    EXPECT_EQ(8u, Le(wmf, 24, 2)) << "anisotropic";
+    EXPECT_EQ(2u, Le(wmf, 32, 2)); // window height, width
+    EXPECT_EQ(2u, Le(wmf, 34, 2));
+    ASSERT_NE(0u, stretch);
+    EXPECT_EQ(0x00CC0020u, Le(wmf, stretch + 6, 4)) << "source copy";
+    const uint32_t extents[] = {2, 2, 0, 0, 2, 2, 0, 0};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(extents[i], Le(wmf, stretch + 10 + size_t(i) * 2, 2)) << i;
+    // The bitmap itself: a 40-byte information header of a 2 x 2 picture.
+    EXPECT_EQ(40u, Le(wmf, stretch + 26, 4));
+    EXPECT_EQ(2u, Le(wmf, stretch + 30, 4));
+    EXPECT_EQ(2u, Le(wmf, stretch + 34, 4));
 }
 
 TEST_F(RtfWriterOutput, StopAndFailureKeepTheOldFile)

@@ -115,7 +115,7 @@ inline std::vector<std::string> DumpTokens(const ConvertedDocument& document)
     for (const DocToken* token = document.tokens; token; token = token->next) {
         std::string line = KindName(token->kind);
         if (const auto* text = dynamic_cast<const TextPayload*>(token->payload))
-            line += ":" + Narrow(text->text.Text());
+            line += ":" + Narrow(text->Text());
         else if (const auto* value = dynamic_cast<const IntPayload*>(token->payload))
             line += ":" + std::to_string(value->value);
         else if (const auto* name = dynamic_cast<const NamePayload*>(token->payload))

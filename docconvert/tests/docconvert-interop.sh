@@ -2,7 +2,7 @@
 # LibreOffice and unrtf against the document converter (DocConvertInterop.ConvertsForTheInteropCheck):
 # LibreOffice's RTF of a page with bold, colours, two lists, a table and a PNG picture becomes text with
 # the words of LibreOffice's own text export; the RTF we write is read by LibreOffice and by unrtf with
-# our words, and LibreOffice finds its bold, colours, lists, table and picture.
+# our words, and LibreOffice finds its bold, colours, lists, table and picture (a metafile one too).
 # Usage: docconvert-interop.sh <emulator> <docconvert_tests.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,6 +53,12 @@ check "LibreOffice finds a numbered list" grep -q '<ol' <<<"$html"
 check "LibreOffice finds a bulleted list" grep -q '<ul' <<<"$html"
 check "LibreOffice finds a table" grep -q '<table' <<<"$html"
 check "LibreOffice finds a picture" grep -q '<img' <<<"$html"
+# The WordPad form: the picture as a bitmap inside a metafile, which LibreOffice shows too.
+check "ours-wordpad.rtf holds a metafile" grep -q 'wmetafile8' "$out/ours-wordpad.rtf"
+(cd "$out" && soffice_run --convert-to html ours-wordpad.rtf)
+check "LibreOffice finds the metafile picture" grep -qi '<img' "$out/ours-wordpad.html"
+check "LibreOffice reads our words beside the metafile" \
+  test "$(words <(sed 's/<[^>]*>/ /g' "$out/ours-wordpad.html"))" = "$(words <(sed 's/<[^>]*>/ /g' "$out/ours.html"))"
 if [ "$failed" != 0 ]; then
   for f in lo-reference.txt lo-ours.txt ours.txt unrtf.txt; do echo "== $f"; cat "$out/$f" 2>/dev/null | head -40; done
 fi
