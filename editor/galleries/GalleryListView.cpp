@@ -76,7 +76,13 @@ int GalleryListView::ItemSpacingX() const
 
 int GalleryListView::PopupWidthFor(int columns) const
 {
-    return GetSystemMetrics(SM_CXVSCROLL) + ItemSpacingX() * columns;
+    // The list lays out as many columns as its client width holds: the popup's frame and the list's
+    // border come on top of the scroll bar and the columns.
+    int frame = 2 * GetSystemMetrics(SM_CXBORDER);
+    RECT window = {}, client = {};
+    if (m_window && GetWindowRect(m_window, &window) && GetClientRect(m_window, &client))
+        frame += (window.right - window.left) - client.right;
+    return GetSystemMetrics(SM_CXVSCROLL) + ItemSpacingX() * columns + frame;
 }
 
 void GalleryListView::OnInitDialog()

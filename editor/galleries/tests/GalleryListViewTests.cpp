@@ -133,6 +133,13 @@ TEST_F(GalleryTest, OpensOnlyForTheGallerysExactNumberOfPresets)
         // Only the outline shapes, white on transparent, sit on the dark skin's background.
         EXPECT_EQ(static_cast<COLORREF>(SendMessageW(ItemList(), LVM_GETBKCOLOR, 0, 0)) == GetSkinDarkColour(),
                   c.command == 2242);
+        // The list shows the gallery's columns: the first row holds that many items.
+        POINT first = {}, last = {}, next = {};
+        SendMessageW(ItemList(), LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&first));
+        SendMessageW(ItemList(), LVM_GETITEMPOSITION, gallery->Columns() - 1, reinterpret_cast<LPARAM>(&last));
+        SendMessageW(ItemList(), LVM_GETITEMPOSITION, gallery->Columns(), reinterpret_cast<LPARAM>(&next));
+        EXPECT_EQ(last.y, first.y);
+        EXPECT_GT(next.y, first.y);
         gallery.reset();
         EXPECT_EQ(OpenPresetGallery(owner, c.command, POINT{10, 40}, SolidPresets(c.count - 1, false)), nullptr);
         EXPECT_EQ(OpenPresetGallery(owner, c.command, POINT{10, 40}, SolidPresets(c.count + 1, false)), nullptr);
