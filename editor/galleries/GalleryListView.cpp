@@ -2,6 +2,8 @@
 
 #include "graphics/DibPixels.h"
 #include "imaging/LImage.h"
+#include "imaging/ops/ResampleImageWhole.h"
+#include "ui/skin/SkinColours.h"
 
 #include <commctrl.h>
 
@@ -12,7 +14,9 @@ namespace {
 
 constexpr wchar_t kNoTooltip[] = L"No tooltip set";
 
-// A 32-bit top-down DIB section holding the picture's pixels; null for a picture of another format.
+// A 32-bit DIB section of the picture cell holding the picture's pixels; null for a picture of another
+// format. A picture larger than the cell is shrunk to fit it, its proportions kept, and centred, so
+// that no part of it is cut off.
 HBITMAP BitmapOfPicture(const LImage& picture, int width, int height)
 {
     if (!picture.IsValid() || picture.format.format != 0 || width <= 0 || height <= 0)
@@ -21,14 +25,30 @@ HBITMAP BitmapOfPicture(const LImage& picture, int width, int height)
     HBITMAP bitmap = CreateDib32(width, height, &bits);
     if (!bitmap || !bits)
         return bitmap;
-    const uint8_t* pixels = const_cast<LImage&>(picture).GetPixels();
-    const int rows = std::min(height, picture.format.height);
-    const size_t rowBytes = static_cast<size_t>(std::min(width, picture.format.width)) * 4;
     std::memset(bits, 0, static_cast<size_t>(width) * height * 4);
+    LImage& source = const_cast<LImage&>(picture);
+    LImage fitted;
+    const LImage* shown = &source;
+    int left = 0, top = 0;
+    if (picture.format.width > width || picture.format.height > height) {
+        const double scale = std::min(static_cast<double>(width) / picture.format.width,
+                                      static_cast<double>(height) / picture.format.height);
+        const int fittedWidth = std::clamp(static_cast<int>(picture.format.width * scale + 0.5), 1, width);
+        const int fittedHeight = std::clamp(static_cast<int>(picture.format.height * scale + 0.5), 1, height);
+        fitted.Create(0, fittedWidth, fittedHeight);
+        if (!fitted.IsValid() || ResampleImageWhole(fitted, source) != 0)
+            return bitmap;
+        shown = &fitted;
+        left = (width - fittedWidth) / 2;
+        top = (height - fittedHeight) / 2;
+    }
+    const uint8_t* pixels = const_cast<LImage*>(shown)->GetPixels();
+    const int rows = std::min(height, shown->format.height);
+    const size_t rowBytes = static_cast<size_t>(std::min(width, shown->format.width)) * 4;
     // The section is bottom-up: the picture's top row is its last.
     for (int y = 0; pixels && y < rows; ++y)
-        std::memcpy(bits + static_cast<size_t>(height - 1 - y) * width,
-                    pixels + static_cast<size_t>(y) * picture.rowStride0, rowBytes);
+        std::memcpy(bits + static_cast<size_t>(height - 1 - top - y) * width + left,
+                    pixels + static_cast<size_t>(y) * shown->rowStride0, rowBytes);
     return bitmap;
 }
 
@@ -56,7 +76,13 @@ int GalleryListView::ItemSpacingX() const
 
 int GalleryListView::PopupWidthFor(int columns) const
 {
-    return GetSystemMetrics(SM_CXVSCROLL) + ItemSpacingX() * columns;
+    // The list lays out as many columns as its client width holds: the popup's frame and the list's
+    // border come on top of the scroll bar and the columns.
+    int frame = 2 * GetSystemMetrics(SM_CXBORDER);
+    RECT window = {}, client = {};
+    if (m_window && GetWindowRect(m_window, &window) && GetClientRect(m_window, &client))
+        frame += (window.right - window.left) - client.right;
+    return GetSystemMetrics(SM_CXVSCROLL) + ItemSpacingX() * columns + frame;
 }
 
 void GalleryListView::OnInitDialog()
@@ -68,6 +94,12 @@ void GalleryListView::OnInitDialog()
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_INFOTIP, LVS_EX_INFOTIP);
     const int spacingY = m_shape.pictureHeight + CharHeightsToPixels(m_shape.labelLines + 1.5f);
     SendMessageW(list, LVM_SETICONSPACING, 0, MAKELPARAM(ItemSpacingX(), spacingY));
+    if (m_shape.listBackground != CLR_DEFAULT) {
+        SendMessageW(list, LVM_SETBKCOLOR, 0, m_shape.listBackground);
+        SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, m_shape.listBackground);
+        if (m_shape.listBackground == GetSkinDarkColour())
+            SendMessageW(list, LVM_SETTEXTCOLOR, 0, kSkinTextColour);
+    }
     m_maxHeight = DialogUnitsToPixelsY(360);
     MapItemNotify(kGalleryListId, kCmdGalleryItemClicked, NM_CLICK);
 }

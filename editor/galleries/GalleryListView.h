@@ -23,6 +23,9 @@ struct GalleryShape {
     int pictureWidth = -1; // pixels; -1 until the opener sets them
     int pictureHeight = -1;
     float labelLines = 0.0f;
+    // The list's background; CLR_DEFAULT keeps the system's. The dark skin's colour also makes the
+    // labels white.
+    COLORREF listBackground = CLR_DEFAULT;
 };
 
 class GalleryListView : public LModelessWindow {

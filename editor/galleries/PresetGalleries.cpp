@@ -1,5 +1,6 @@
 #include "editor/galleries/PresetGalleries.h"
 
+#include "ui/skin/SkinColours.h"
 #include "ui/window/LWindow.h"
 
 #include <cwchar>
@@ -10,7 +11,7 @@ constexpr PresetGalleryKind kGalleries[] = {
         {2171, L"Click to Action Buttons", 3, 2, 16.0f, 2.8f, false, 0.0f, 3001, L"Add this button", 27},
         {2172, L"Preset texts", 2, 2, 32.0f, 9.0f, false, 0.0f, 3101, L"Add this text", 8},
         {2173, L"Preset Shape Buttons", 4, 3, 11.0f, 11.0f, true, 0.0f, 3201, L"Add this shape", 20},
-        {2242, L"Shapes", 4, 3, 11.0f, 11.0f, true, 0.0f, 3601, L"Add this shape", 20},
+        {2242, L"Shapes", 4, 3, 11.0f, 11.0f, true, 0.0f, 3601, L"Add this shape", 20, true},
         {2177, L"Preset Banner Project Sizes", 3, 2, 28.0f, 6.0f, false, 1.0f, 3301, L"Convert project to this size",
          25},
         {2232, L"Preset Brushes", 2, 2, 40.0f, 7.0f, false, 0.0f, 3401, L"Select preset brush.", 10},
@@ -56,6 +57,8 @@ std::unique_ptr<GalleryListView> OpenPresetGallery(HWND owner, int command, POIN
     shape.pictureHeight = kind->heightInWidths ? CharWidthsToPixels(owner, kind->pictureHeight)
                                                : CharHeightsToPixels(owner, kind->pictureHeight);
     shape.labelLines = kind->labelLines;
+    if (kind->darkList)
+        shape.listBackground = GetSkinDarkColour();
     auto gallery = std::make_unique<GalleryListView>(shape);
     if (!gallery->Create(owner))
         return nullptr;

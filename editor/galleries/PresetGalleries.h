@@ -76,6 +76,8 @@ struct PresetGalleryKind {
     int firstItemId;
     const wchar_t* tooltip;
     int count; // the gallery opens only for exactly this many presets
+    // White outlines on transparent pictures need the dark skin's background to be seen.
+    bool darkList = false;
 };
 
 // The gallery the command opens, or null for any other command.

@@ -463,8 +463,9 @@ bool LTabbedToolBar::GetItemAnchor(int command, int& x, int& y, int& w, int& h)
 {
     if (!m_parent || m_currentTab >= TabCount())
         return false;
+    // A split button's arrow sends its alternate command: the button is that command's anchor too.
     for (const ToolBarItem& item : CurrentRow()) {
-        if (item.command != command)
+        if (item.command != command && item.alternateCommand != command)
             continue;
         const LItemRect place = m_parent->GetItemRect(m_controlId);
         x = item.x + 1;

@@ -1,6 +1,8 @@
 #include "editor/galleries/PresetGalleries.h"
 
 #include "imaging/LImage.h"
+#include "ui/skin/SkinColours.h"
+#include "ui/window/LWindow.h"
 
 #include <commctrl.h>
 
@@ -128,12 +130,87 @@ TEST_F(GalleryTest, OpensOnlyForTheGallerysExactNumberOfPresets)
         ASSERT_NE(gallery, nullptr);
         EXPECT_EQ(SendMessageW(ItemList(), LVM_GETITEMCOUNT, 0, 0), c.count);
         EXPECT_TRUE(IsWindowVisible(gallery->Handle()));
+        // Only the outline shapes, white on transparent, sit on the dark skin's background.
+        EXPECT_EQ(static_cast<COLORREF>(SendMessageW(ItemList(), LVM_GETBKCOLOR, 0, 0)) == GetSkinDarkColour(),
+                  c.command == 2242);
+        // The list shows the gallery's columns: the first row holds that many items.
+        POINT first = {}, last = {}, next = {};
+        SendMessageW(ItemList(), LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&first));
+        SendMessageW(ItemList(), LVM_GETITEMPOSITION, gallery->Columns() - 1, reinterpret_cast<LPARAM>(&last));
+        SendMessageW(ItemList(), LVM_GETITEMPOSITION, gallery->Columns(), reinterpret_cast<LPARAM>(&next));
+        EXPECT_EQ(last.y, first.y);
+        EXPECT_GT(next.y, first.y);
         gallery.reset();
         EXPECT_EQ(OpenPresetGallery(owner, c.command, POINT{10, 40}, SolidPresets(c.count - 1, false)), nullptr);
         EXPECT_EQ(OpenPresetGallery(owner, c.command, POINT{10, 40}, SolidPresets(c.count + 1, false)), nullptr);
     }
     EXPECT_EQ(OpenPresetGallery(owner, 2174, POINT{10, 40}, SolidPresets(27, false)), nullptr);
     EXPECT_EQ(OpenPresetGallery(owner, 2171, POINT{10, 40}, EmptyPresetGallerySource()), nullptr);
+}
+
+namespace {
+
+// Banner pictures as the presets build them: 30 character widths wide, more than the gallery's cell.
+// Red stripes two pixels wide stand at the left and right edges of a blue picture.
+class WideBannerPresets : public PresetGallerySource {
+public:
+    explicit WideBannerPresets(HWND owner)
+            : m_width(CharWidthsToPixels(owner, 30.0f)), m_height(CharHeightsToPixels(owner, 6.0f))
+    {}
+    std::vector<PresetGalleryItem> PresetsOf(int) const override
+    {
+        m_picture.Create(0, m_width, m_height);
+        for (int y = 0; y < m_height; ++y) {
+            auto* row =
+                    reinterpret_cast<uint32_t*>(m_picture.GetPixels() + static_cast<size_t>(y) * m_picture.rowStride0);
+            for (int x = 0; x < m_width; ++x)
+                row[x] = x < 2 || x >= m_width - 2 ? 0xFFFF0000u : 0xFF0000FFu;
+        }
+        PresetGalleryItem item;
+        item.picture = &m_picture;
+        item.bannerName = L"Banner";
+        item.bannerWidth = 728;
+        item.bannerHeight = 90;
+        return std::vector<PresetGalleryItem>(25, item);
+    }
+
+private:
+    int m_width, m_height;
+    mutable LImage m_picture;
+};
+
+} // namespace
+
+TEST_F(GalleryTest, APictureWiderThanTheCellIsShrunkWholeNotCut)
+{
+    owner = MakeGalleryOwner(0, 1200);
+    gallery = OpenPresetGallery(owner, 2177, POINT{10, 40}, WideBannerPresets(owner));
+    ASSERT_NE(gallery, nullptr);
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(ItemList(), LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+    IMAGEINFO info = {};
+    ASSERT_TRUE(ImageList_GetImageInfo(images, 0, &info));
+    const int width = info.rcImage.right - info.rcImage.left, height = info.rcImage.bottom - info.rcImage.top;
+    ASSERT_EQ(width, CharWidthsToPixels(owner, 28.0f));
+    BITMAP strip = {};
+    GetObjectW(info.hbmImage, sizeof(strip), &strip);
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = strip.bmWidth;
+    format.bmiHeader.biHeight = -strip.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    std::vector<uint32_t> pixels(static_cast<size_t>(strip.bmWidth) * strip.bmHeight);
+    HDC screen = GetDC(nullptr);
+    ASSERT_EQ(GetDIBits(screen, info.hbmImage, 0, strip.bmHeight, pixels.data(), &format, DIB_RGB_COLORS),
+              strip.bmHeight);
+    ReleaseDC(nullptr, screen);
+    // Both red edges are in the cell, at its left and right ends, on the middle row.
+    const uint32_t* middle = pixels.data() + static_cast<size_t>(info.rcImage.top + height / 2) * strip.bmWidth;
+    for (int x : {info.rcImage.left, info.rcImage.right - 1}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT((middle[x] >> 16) & 0xFF, 200u);
+        EXPECT_LT(middle[x] & 0xFF, 50u);
+    }
 }
 
 TEST_F(GalleryTest, ItemsCarryTheirIdsLabelsAndTooltips)
@@ -262,7 +339,12 @@ TEST_F(GalleryTest, PicturesKeepTheirTopRowAtTheTop)
     HDC screen = GetDC(nullptr);
     ASSERT_EQ(GetDIBits(screen, info.hbmImage, 0, height, pixels.data(), &header, DIB_RGB_COLORS), height);
     ReleaseDC(nullptr, screen);
-    EXPECT_EQ(pixels[1] & 0xFFFFFF, 0xFF0000u); // top: red
-    const size_t low = static_cast<size_t>(std::min(height, 112) - 2);
-    EXPECT_EQ(pixels[low * width + 1] & 0xFFFFFF, 0x0000FFu); // low down: blue
+    // Down the middle column, the picture's first row in the cell is red and its last blue.
+    std::vector<uint32_t> column;
+    for (int y = 0; y < height; ++y)
+        if (const uint32_t pixel = pixels[static_cast<size_t>(y) * width + width / 2]; pixel >> 24)
+            column.push_back(pixel & 0xFFFFFF);
+    ASSERT_GT(column.size(), 4u);
+    EXPECT_EQ(column.front(), 0xFF0000u); // top: red
+    EXPECT_EQ(column.back(), 0x0000FFu);  // low down: blue
 }

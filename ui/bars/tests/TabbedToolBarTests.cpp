@@ -970,6 +970,12 @@ TEST(TabbedToolBar, CommandBalloonSelectsTheTabOfTheCommand)
     ASSERT_TRUE(d.bar.GetItemAnchor(3101, x, y, w, h));
     EXPECT_EQ(y, d.bar.TabRowHeight() - 30);
     EXPECT_FALSE(d.bar.GetItemAnchor(3001, x, y, w, h));
+    // The drop-down command of a split button is anchored at that button.
+    d.bar.SetAlternateCommand(3101, 3901);
+    int ax = 0, ay = 0, aw = 0, ah = 0;
+    ASSERT_TRUE(d.bar.GetItemAnchor(3901, ax, ay, aw, ah));
+    EXPECT_EQ(ax, x);
+    EXPECT_EQ(aw, w);
     d.demo.object.CloseBalloon();
 }
 
