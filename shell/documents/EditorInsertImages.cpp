@@ -187,12 +187,9 @@ void EditorWindow::InsertImages(const std::vector<std::wstring>& given, bool sel
             tool = project->AddElement(element, layer, true, true, nullptr);
         }
         guard.reset();
-        // The layers panel lists the picture, and the canvas hit-tests it, before it is selected.
-        if (EditorTools* tools = Tools())
-            tools->Layers().Refresh(layer);
         SelectCreatedElement(tool);
         added = true;
-        AddRecentFileAndRefreshMenu(*this, path);
+        AddRecentFile(path);
     }
     if (added) {
         RefreshSelectionState();

@@ -55,8 +55,6 @@ bool EditorWindow::SaveDocument(ProjectDocument* document, bool saveAs)
         }
     }
     ShowProjectName();
-    // An export the editor cannot open again stays out of the list, as it does when opened.
-    if (!HasFileExtension(request.path, L".pdf") && !HasFileExtension(request.path, L".eps"))
-        AddRecentFileAndRefreshMenu(*this, request.path);
+    AddRecentFile(request.path);
     return true;
 }
