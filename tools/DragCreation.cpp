@@ -419,9 +419,10 @@ bool DragElementCreator::GetDragBox(const EditablePath* path, bool rectangle, bo
         if (noHeight)
             box.bottom = box.top + 1.0f;
     }
-    // A mirrored twin keeps its drawn size: the size is asked once, for the drag itself.
-    if (g_shapeSizeQuery && !path->mirroredCopy && GetFeatureFlag(L"wb7l")) {
-        // The drawn size is the proposal; the accepted size keeps the box's centre.
+    // A click without a drag asks the exact size (a drag has drawn its size); a mirrored twin keeps
+    // its drawn size.
+    if (click && g_shapeSizeQuery && !path->mirroredCopy && GetFeatureFlag(L"wb7l")) {
+        // The click's size is the proposal; the accepted size keeps the box's centre.
         float width = box.right - box.left;
         float height = box.bottom - box.top;
         const Project* project = CurrentProject(m_host.CurrentDocument());

@@ -77,6 +77,18 @@ void LoadSelectedShape(ToolPanelHost& host, const Element* element)
         host.LoadLinePanel(line->GetProperties());
 }
 
+// The element kinds that take a fill paint.
+bool IsFilledKey(const wchar_t* key)
+{
+    static const wchar_t* const kFilled[] = {L"rectangle", L"rounded rectangle", L"ellipse", L"circle",
+                                             L"polygon",   L"triangle",          L"star",    L"bubble",
+                                             L"pathtext",  L"polyline",          L"pen"};
+    for (const wchar_t* filled : kFilled)
+        if (KeyIs(key, filled))
+            return true;
+    return false;
+}
+
 } // namespace
 
 SelectionKey WalkSelectionKey(const SelectedNode* selected)
@@ -297,6 +309,20 @@ void ToolPanelHost::UpdatePanelForSelection(bool report, bool reveal)
     const wchar_t* key = fromSelection ? walked.key : m_toolKey;
     const bool single = fromSelection && !walked.multiple;
     const ToolPanel slot = ApplyKeyWork(key, report, single, walked.shapeAsPen);
+    // Selected elements offer the swatches of the paints they take, whatever tool drew last (a line
+    // leaves the fill swatch off for its own kind only).
+    if (fromSelection) {
+        bool fill = false;
+        bool stroke = false;
+        for (const SelectedNode* node = m_selection->Selected(); node; node = node->next) {
+            const wchar_t* type = node->element ? node->element->GetTypeKey() : nullptr;
+            if (!type)
+                continue;
+            fill = fill || IsFilledKey(type);
+            stroke = stroke || !(KeyIs(type, L"image") || KeyIs(type, L"watermark"));
+        }
+        EnableColourSwatches(fill, stroke);
+    }
 
     OptionPanel* chosen = GetPanel(slot);
     const int32_t position = chosen && m_panelColumn ? m_panelColumn->IndexOfPanel(chosen->PanelId()) : -1;

@@ -98,6 +98,34 @@ void CanvasView::DropKeptDragPreview()
     UpdateScrollRange();
 }
 
+bool CanvasView::CancelPointerDrag()
+{
+    if (!m_buttonDown || m_panDragging || m_dragCancelled)
+        return false;
+    const bool boxMode = m_mode == CanvasMode::Line || m_mode == CanvasMode::Box || m_mode == CanvasMode::Circle ||
+                         m_mode == CanvasMode::Text || m_mode == CanvasMode::Crop;
+    Tool* tool = m_currentTool;
+    if (m_dragPath && boxMode) {
+        m_dragPath.reset();
+        m_mirrorPath.reset();
+        DropKeptDragPreview();
+    } else if (tool && tool->dragging && tool->GetKind() != kMultiElementToolTypeId) {
+        // The box and the turn the press started from; the release then finds nothing changed and ends
+        // the drag as a click without a move does.
+        const LRectF start = tool->boundsAtStart;
+        InvalidateToolOverlay(tool);
+        tool->SetRotation(tool->rotationAtStart);
+        tool->SetBounds(start, true);
+        InvalidateToolOverlay(tool);
+        AnnounceToolBounds(tool, 0);
+    } else {
+        return false;
+    }
+    m_dragCancelled = true;
+    Redraw();
+    return true;
+}
+
 void CanvasView::ForgetWheelPoint()
 {
     m_wheelCanvasX = m_wheelCanvasY = -1.0f;
@@ -116,6 +144,7 @@ void CanvasView::OnLButtonDown(int x, int y)
 {
     const PointerKeys keys = ReadPointerKeys();
     m_buttonDown = true;
+    m_dragCancelled = false;
     if (IsPanning()) {
         m_panDragging = true;
         m_panPoint = POINT{x, y};
@@ -373,6 +402,11 @@ void CanvasView::OnMouseMove(int x, int y)
     }
     if (HoverFullScreenButton(x, y))
         return;
+    if (m_dragCancelled) {
+        if (keys.leftButton)
+            return;
+        m_dragCancelled = false;
+    }
     if (reported)
         PostPointerReport(x, y);
     // Alt let go during a drag it was held at the press of.
@@ -614,6 +648,7 @@ void CanvasView::ShowShapePreview()
 void CanvasView::OnLButtonUp(int x, int y)
 {
     m_buttonDown = false;
+    m_dragCancelled = false;
     if (m_panDragging) {
         m_panDragging = false;
         if (HasCapture())

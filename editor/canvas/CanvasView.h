@@ -323,6 +323,10 @@ public:
     // After a finished drag the preview stays until the next image shows the new element; the editor
     // drops it when it created nothing.
     void DropKeptDragPreview();
+    // Esc while the button is down: the drag in progress ends without its change (a shape being drawn
+    // makes nothing, an element being moved, resized or turned goes back to where the press found it)
+    // and the release that follows does nothing. False when there was no such drag.
+    bool CancelPointerDrag();
     // The blocks handed to the editor in notifications 1, 34 and 159 (HandedOutBlocks.h).
     HandedOutBlocks& HandOffs() { return m_handOffs; }
     // The clock of the canvas's timers (null: the system's).
@@ -785,6 +789,7 @@ protected:
     WPARAM m_messageFlags = 0;
     bool m_keysFromMessage = false;
     bool m_buttonDown = false;
+    bool m_dragCancelled = false; // Esc took the drag back: the moves until the release are ignored
     bool m_pressPending = false;
     bool m_altAtPress = false;
     bool m_spacePan = false;

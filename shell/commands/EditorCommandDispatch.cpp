@@ -24,6 +24,7 @@
 #include "shell/statusbar/ZoomControl.h"
 #include "tools/ToolCommands.h"
 #include "ui/bars/LTabbedToolBar.h"
+#include "ui/mainwindow/InfoBarControl.h"
 
 #include <cmath>
 #include <cwchar>
@@ -61,6 +62,13 @@ void EditorWindow::OnCommand(WPARAM wparam, int notificationCode)
     // command (97) itself.
     if (m_startScreenShown)
         return;
+    // A message (a hint, a refusal) belongs to the command that showed it: the next command from a
+    // menu, the ribbon or a key takes it away, and shows its own if it has one.
+    if (notificationCode == kCommandFromMenuOrRibbon || notificationCode == kCommandFromShortcut) {
+        if (InfoBarControl* bar = MessageBar(); bar && bar->IsShown())
+            bar->Hide();
+        m_lastHint = nullptr;
+    }
     if (!PassesCommandTest(id, notificationCode))
         return;
     RunCommand(id, notificationCode);
@@ -93,6 +101,14 @@ bool EditorWindow::PassesCommandTest(int id, int source)
                 return true;
             testOn = other;
         }
+    }
+    // Text has one button on the bar, 2056 or the ribbon's 2252 (by the switches): the menu entry, the
+    // drop-down entry and the key test whichever the bar shows, and the open project without either.
+    if (id == kCmdText || id == kCmdHomeText) {
+        if (!BarShowsCommand(m_toolBar.get(), testOn))
+            testOn = testOn == kCmdText ? kCmdHomeText : kCmdText;
+        if (!BarShowsCommand(m_toolBar.get(), testOn) && m_current)
+            return true;
     }
     bool passes = false;
     switch (usage->test) {

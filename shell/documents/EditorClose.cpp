@@ -39,6 +39,9 @@ bool EditorWindow::CloseDocument(ProjectDocument* document)
             return false;
         }
     }
+    // Whatever was chosen above, the document's changes are saved or given up: marked so, its recovery
+    // copy goes with it (one written after the last save would otherwise be offered at the next start).
+    document->MarkSaved();
     // The render thread lets go of the document's jobs (a running one is stopped) before it goes.
     if (m_cycle)
         m_cycle->RemoveDocumentJobs(document);

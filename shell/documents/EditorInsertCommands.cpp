@@ -118,7 +118,7 @@ void EditorWindow::InsertWatermark(const wchar_t* givenPath)
     }
     auto* watermark = new (std::nothrow) WatermarkElement(picture, project->width, project->height);
     if (AddElementOnNewLayer(watermark, L"Watermark") && chosen)
-        AddRecentFile(path);
+        AddRecentFileAndRefreshMenu(*this, path);
 }
 
 void EditorWindow::InsertFrame()

@@ -187,9 +187,12 @@ void EditorWindow::InsertImages(const std::vector<std::wstring>& given, bool sel
             tool = project->AddElement(element, layer, true, true, nullptr);
         }
         guard.reset();
+        // The layers panel lists the picture, and the canvas hit-tests it, before it is selected.
+        if (EditorTools* tools = Tools())
+            tools->Layers().Refresh(layer);
         SelectCreatedElement(tool);
         added = true;
-        AddRecentFile(path);
+        AddRecentFileAndRefreshMenu(*this, path);
     }
     if (added) {
         RefreshSelectionState();

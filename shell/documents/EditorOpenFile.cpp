@@ -153,7 +153,7 @@ bool EditorWindow::OpenFile(const wchar_t* path, bool addToRecent, bool fromReco
     if (!document)
         return false;
     if (addToRecent && !HasFileExtension(path, L".pdf") && !HasFileExtension(path, L".eps"))
-        AddRecentFile(path);
+        AddRecentFileAndRefreshMenu(*this, path);
     return true;
 }
 

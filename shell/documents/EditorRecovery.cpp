@@ -89,7 +89,10 @@ bool EditorWindow::RecoverUnsavedProjects(HWND owner)
         }
     }
     // The start screen closes when projects came back: the editor takes commands again.
-    if (reopened)
+    if (reopened) {
         SetStartScreenShown(false);
+        // The opens above ran while the screen held the states back: the command bar catches up.
+        RefreshCommandStates();
+    }
     return reopened;
 }

@@ -55,6 +55,8 @@ bool EditorWindow::SaveDocument(ProjectDocument* document, bool saveAs)
         }
     }
     ShowProjectName();
-    AddRecentFile(request.path);
+    // An export the editor cannot open again stays out of the list, as it does when opened.
+    if (!HasFileExtension(request.path, L".pdf") && !HasFileExtension(request.path, L".eps"))
+        AddRecentFileAndRefreshMenu(*this, request.path);
     return true;
 }

@@ -164,6 +164,11 @@ void EditorWindow::OnDestroy()
 void EditorWindow::OnAfterShow()
 {
     LayoutCanvas();
+    // A project opened before the first show (a file on the command line) starts with the pen.
+    if (m_current)
+        ChooseTool(kCmdPenTool);
+    if (GetFeatureFlagByKeys(L"QUORVELSysrecentson", L"QUORVELSysrecentsoff"))
+        RebuildRecentFilesMenu();
 }
 
 bool EditorWindow::OnCancel()
@@ -510,8 +515,16 @@ int32_t EditorWindow::HandleArguments(int count, const wchar_t* const* arguments
 void EditorWindow::OpenPassedFiles(int count, const wchar_t* const* paths, int32_t* result)
 {
     HWND frame = Handle();
-    if (frame)
+    if (frame) {
         KillTimer(frame, kPendingPathsTimer);
+        // A passed file is what the user came for: the welcome overlay and the start screen give way
+        // to it, and neither comes back in this run.
+        KillTimer(frame, kWelcomeOverlayTimer);
+        CloseWelcomeOverlay();
+        KillTimer(frame, kStartScreenTimer);
+        if (m_startScreenShown && m_startScreen && m_startScreen->IsShown())
+            m_startScreen->End(1);
+    }
     if (frame && !IsWindowEnabled(frame)) {
         // A modal window is open: the paths wait for the retry timer.
         for (int i = 0; i < count; ++i)
@@ -579,6 +592,9 @@ bool EditorWindow::TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM
     }
     if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN)
         return false;
+    // Esc during a drag on the canvas takes the drag back before any tool or shortcut hears it.
+    if (message == WM_KEYDOWN && (wparam & 0xFFFF) == VK_ESCAPE && m_canvas && m_canvas->CancelPointerDrag())
+        return true;
     uint32_t code = static_cast<uint32_t>(wparam) & 0xFFFF;
     if (GetKeyState(VK_CONTROL) < 0)
         code |= kShortcutCtrl;
@@ -587,13 +603,16 @@ bool EditorWindow::TranslateKey(HWND window, UINT message, WPARAM wparam, LPARAM
         code |= kShortcutAlt;
     if (GetKeyState(VK_SHIFT) < 0)
         code |= kShortcutShift;
+    // Only a text that was being edited when the key came types its character: the key T that makes a
+    // new text box does not also type a "t" into it.
+    const bool wasTyping = m_canvas && IsEditingText(m_canvas->GetActiveTool());
     if (!HandleEditorKey(code))
         return false;
     // A key that a text being edited took still makes its character, which the canvas types. The key
     // came to whichever window had the focus (the frame, a floating toolbar or panel, the canvas); its
     // character is made for the canvas, whose tool types it. A key without Alt that came as a system
     // key (no window had the focus) makes a plain character.
-    if (m_canvas && m_canvas->Handle() && IsEditingText(m_canvas->GetActiveTool())) {
+    if (wasTyping && m_canvas && m_canvas->Handle() && IsEditingText(m_canvas->GetActiveTool())) {
         const bool alt = (code & kShortcutAlt) != 0;
         const UINT keyMessage = message == WM_SYSKEYDOWN && !alt ? WM_KEYDOWN : message;
         MSG key = {m_canvas->Handle(), keyMessage, wparam, lparam, static_cast<DWORD>(GetMessageTime()), {}};

@@ -421,8 +421,8 @@ TEST(DragCreation, MirrorDrawingMakesTheShapeAndItsTwinAsOneStepUnselected)
     editor.collectedMirror = nullptr;
 }
 
-// The exact-size question of "wb7l": asked once per drag (not for the mirrored twin), its answer centred
-// on the drawn box; a refusal makes nothing.
+// The exact-size question of "wb7l": asked for a click without a drag (never for a drag, nor for a
+// mirrored twin), its answer centred on the click; a refusal makes nothing.
 class DragCreationSizeQuery : public SettingsTestRoot {
 protected:
     void SetUp() override
@@ -452,26 +452,30 @@ protected:
 int DragCreationSizeQuery::asked = 0;
 bool DragCreationSizeQuery::accept = true;
 
-TEST_F(DragCreationSizeQuery, AskedOnceAndCentredOnTheDrawnBox)
+TEST_F(DragCreationSizeQuery, AskedForAClickOnlyAndCentredOnIt)
 {
     CreationEditor editor;
+    // A drag keeps its drawn box and asks nothing, mirrored or not.
     EXPECT_TRUE(editor.Drag(L"rectangle", {100, 100}, {160, 140}));
-    EXPECT_EQ(1, asked);
-    EXPECT_TRUE(BoxIs(editor.NewestBox(), 110.5f, 110.5f, 150.5f, 130.5f));
-
-    // With mirror drawing the twin keeps its own drawn box.
+    EXPECT_EQ(0, asked);
+    EXPECT_TRUE(BoxIs(editor.NewestBox(), 100.5f, 100.5f, 160.5f, 140.5f));
     editor.mirror = 2;
     editor.collectedMirror = MirroredDrag({300, 100}, {240, 140});
     EXPECT_TRUE(editor.Drag(L"ellipse", {100, 100}, {160, 140}));
-    EXPECT_EQ(2, asked);
-    EXPECT_TRUE(BoxIs(editor.NewestBox(), 240.5f, 100.5f, 300.5f, 140.5f));
+    EXPECT_EQ(0, asked);
     editor.mirror = 0;
+
+    // A click asks once; the answer is centred on the click.
+    EXPECT_TRUE(editor.Drag(L"rectangle", {200, 200}, {200, 200}));
+    EXPECT_EQ(1, asked);
+    EXPECT_TRUE(BoxIs(editor.NewestBox(), 180.5f, 190.5f, 220.5f, 210.5f));
 
     // A refused size makes nothing.
     accept = false;
     const int before = CountElements(editor.Layer0());
-    EXPECT_FALSE(editor.Drag(L"rectangle", {10, 10}, {60, 50}));
+    EXPECT_FALSE(editor.Drag(L"rectangle", {10, 10}, {10, 10}));
     EXPECT_EQ(before, CountElements(editor.Layer0()));
+    EXPECT_EQ(2, asked);
 }
 
 } // namespace

@@ -153,6 +153,41 @@ TEST_F(ToolPanelHostWindow, SelectionMarksReachTheCurrentPanel)
     EXPECT_FALSE(Panel(ToolPanel::Ellipse)->mark);
 }
 
+// A selected element offers the swatches of the paints it takes, whatever the last tool left them at
+// (the line tool turns the fill swatch off).
+TEST_F(ToolPanelHostWindow, SelectedElementsOfferTheSwatchesOfTheirPaints)
+{
+    Make(kKeyPanels);
+    selection.SetLayers(&layer, &layer);
+    KeyedElement rectangle(L"rectangle");
+    KeyedElement line(L"line");
+    KeyedElement image(L"image");
+    const struct {
+        std::vector<KeyedElement*> selected;
+        bool fill;
+        bool stroke;
+    } cases[] = {
+            {{&rectangle}, true, true},
+            {{&line}, false, true},
+            {{&image}, false, false},
+            {{&line, &rectangle}, true, true},
+    };
+    for (const auto& row : cases) {
+        host->EnableColourSwatches(false, true);
+        selection.EmptySelected();
+        for (KeyedElement* element : row.selected)
+            selection.AddElement(element);
+        host->UpdatePanelForSelection(false);
+        EXPECT_EQ(row.fill, host->FillSwatchOn()) << row.selected[0]->GetTypeKey();
+        EXPECT_EQ(row.stroke, host->StrokeSwatchOn()) << row.selected[0]->GetTypeKey();
+    }
+    // Nothing selected: the swatches stay the tool's.
+    selection.EmptySelected();
+    host->EnableColourSwatches(false, true);
+    host->UpdatePanelForSelection(false);
+    EXPECT_FALSE(host->FillSwatchOn());
+}
+
 TEST_F(ToolPanelHostWindow, LazyPanelsAreMadeOnFirstUse)
 {
     Make(kKeyPanels);

@@ -30,9 +30,9 @@ namespace {
 // Every switch the commands read is decided, so the ribbon is the same on every run.
 class CommandFrameTest : public shelltest::ShownEditorTest {
 protected:
-    CommandFrameTest()
-            : ShownEditorTest(L"HAgnYy6wGkfmTzxnOhmpXSMoQueoZ1fwAHdrSkytPf4tBu0rPfdrQUORVELPresetbrushes2off"
-                              L"QUORVELAddknifeoff")
+    explicit CommandFrameTest(const wchar_t* switches = L"HAgnYy6wGkfmTzxnOhmpXSMoQueoZ1fwAHdrSkytPf4tBu0rPfdr"
+                                                        L"QUORVELPresetbrushes2offQUORVELAddknifeoff")
+            : ShownEditorTest(switches)
     {}
     void Command(int id, int source = kCommandFromMenuOrRibbon)
     {
@@ -183,9 +183,56 @@ TEST_F(CommandFrameTest, CommandsRunThroughTheTableOrSaySoInTheMessageBar)
         ASSERT_NE(editor.MessageBar()->Message(), nullptr);
         EXPECT_STREQ(editor.MessageBar()->Message(), kCommandNotBuiltText);
     }
-    // A button switched to a drop-down runs the drop-down hook, which says the same for now.
+    // The message belongs to that command: the next one from a key or a button takes it away; a control's
+    // own notification (an edit box's change) does not.
     Command(kCmdRectangleOptions);
-    EXPECT_STREQ(editor.LastHint(), kCommandNotBuiltText);
+    EXPECT_EQ(editor.LastHint(), nullptr);
+    Command(kCmdDeleteLayer);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(kCmdZoom400, EN_CHANGE), 0);
+    EXPECT_TRUE(editor.MessageBar()->IsShown());
+    Command(kCmdZoom400, kCommandFromShortcut);
+    EXPECT_FALSE(editor.MessageBar()->IsShown());
+    EXPECT_EQ(editor.LastHint(), nullptr);
+}
+
+namespace {
+
+// With "Skyh" the ribbon's Text (2252) opens the text menu and the bar has no button 2056 of its own.
+class TextMenuFrameTest : public CommandFrameTest {
+protected:
+    TextMenuFrameTest()
+            : CommandFrameTest(L"HAgnYy6wGkfmTzxnOhmpXSMoQueoZ1fwAHdrSkyhPf4tBu0rPfdrYx5oQUORVELPresetbrushes2off"
+                               L"QUORVELAddknifeoff")
+    {}
+    int CountLayerElements()
+    {
+        int count = 0;
+        for (const Element* element = CurrentLayer() ? CurrentLayer()->elements : nullptr; element;
+             element = element->next)
+            ++count;
+        return count;
+    }
+};
+
+} // namespace
+
+// The text menu's entry, the Tools menu's and the key T all make a text box, though the bar shows the
+// ribbon's Text button in place of 2056; without a project they are refused.
+TEST_F(TextMenuFrameTest, TextRunsFromEveryPlaceWithoutItsOwnButton)
+{
+    int tab = 0, item = 0;
+    ASSERT_FALSE(editor.ToolBar()->FindItemById(tab, kCmdText, item));
+    Command(kCmdText, kCommandFromShortcut);
+    EXPECT_EQ(editor.CurrentDocument(), nullptr);
+    NewProject();
+    for (int source : {kCommandFromMenuOrRibbon, kCommandFromShortcut}) {
+        SCOPED_TRACE(source);
+        Command(kCmdSelectTool);
+        const int before = CountLayerElements();
+        Command(kCmdText, source);
+        EXPECT_STREQ(editor.CurrentToolKey(), L"text");
+        EXPECT_EQ(CountLayerElements(), before + 1);
+    }
 }
 
 TEST_F(CommandFrameTest, ViewTogglesChangeOnlyTheirSettingAndCheckMark)
@@ -229,9 +276,10 @@ TEST_F(CommandFrameTest, ToolChoicesCheckTheirButtonsAndShowTheirTips)
     for (int i = 2; i <= 12; ++i) {
         Command(kCmdDeleteLayer); // a stub: the hint line says something else
         Command(kCmdLine);
-        EXPECT_STREQ(editor.LastHint(),
-                     i <= 10 ? L"Hold Shift key while drawing to make a straight line" : kCommandNotBuiltText)
+        // The stub's message goes with the next command; the tip, while it is still due, takes its place.
+        EXPECT_STREQ(editor.LastHint(), i <= 10 ? L"Hold Shift key while drawing to make a straight line" : nullptr)
                 << i;
+        EXPECT_EQ(editor.MessageBar()->IsShown(), i <= 10) << i;
         Command(kCmdSelectTool);
     }
     EXPECT_EQ(ReadSettingInt(L"Settings", L"StraightDrawInfo", 0), 10);
@@ -239,8 +287,7 @@ TEST_F(CommandFrameTest, ToolChoicesCheckTheirButtonsAndShowTheirTips)
     for (int i = 1; i <= 4; ++i) {
         Command(kCmdDeleteLayer);
         Command(kCmdBezierCurve);
-        EXPECT_STREQ(editor.LastHint(), i <= 3 ? L"Double click first point to close path." : kCommandNotBuiltText)
-                << i;
+        EXPECT_STREQ(editor.LastHint(), i <= 3 ? L"Double click first point to close path." : nullptr) << i;
     }
     // The pen from the Tools menu before the Drawing tab was ever shown: the tab that holds the button it
     // is tested on is completed first.
@@ -392,7 +439,8 @@ TEST_F(ToolTipFrameTest, ShapeAndKnifeTipsShowOncePerRun)
     EXPECT_EQ(1, ReadSettingInt(L"Settings", L"ShapeDrawingInfo", 0));
     Command(kCmdDeleteLayer); // a stub: the hint line says something else
     Command(kCmdPolygon);
-    EXPECT_STREQ(kCommandNotBuiltText, editor.LastHint());
+    EXPECT_EQ(nullptr, editor.LastHint());
+    EXPECT_FALSE(editor.MessageBar()->IsShown());
     EXPECT_EQ(1, ReadSettingInt(L"Settings", L"ShapeDrawingInfo", 0));
 
     // The knife needs a shape to cut: an ellipse, selected.
@@ -410,7 +458,7 @@ TEST_F(ToolTipFrameTest, ShapeAndKnifeTipsShowOncePerRun)
     EXPECT_EQ(1, ReadSettingInt(L"Settings", L"KnifeToolTip", 0));
     Command(kCmdDeleteLayer);
     Command(kCmdKnife);
-    EXPECT_STREQ(kCommandNotBuiltText, editor.LastHint());
+    EXPECT_EQ(nullptr, editor.LastHint());
 }
 
 // The controllers' tables are disjoint: a command id is taken by one row of one controller, so the order

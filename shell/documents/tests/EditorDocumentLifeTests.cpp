@@ -303,8 +303,13 @@ TEST_F(EditorDocumentLifeTest, RecoveryReopensDeletesWhatOpenedAndNamesWhatItKep
     WriteProjectFile(Folder() + L"\\good.qvl");
     WriteBytes(Folder() + L"\\bad.qvl", "lsdf broken");
     WriteBytes(Folder() + L"\\other.txt", "left alone");
+    // The question comes while the start screen holds the command states back.
+    editor.SetStartScreenShown(true);
     g_script.answers.push_back(0); // "Recover My Projects"
+    const int refreshes = editor.CommandStateRefreshes();
     EXPECT_TRUE(editor.RecoverUnsavedProjects(window));
+    // The command bar follows the reopened project at once: its states are refreshed with the screen gone.
+    EXPECT_GT(editor.CommandStateRefreshes(), refreshes);
     ASSERT_EQ(g_script.questions.size(), 1u);
     EXPECT_EQ(g_script.titles[0], L"File Recovery");
     EXPECT_EQ(CountDocuments(editor), 1);
@@ -319,6 +324,25 @@ TEST_F(EditorDocumentLifeTest, RecoveryReopensDeletesWhatOpenedAndNamesWhatItKep
     // Once per run: the kept file is not offered again at the next tick.
     EXPECT_FALSE(editor.RecoverUnsavedProjects(window));
     EXPECT_EQ(g_script.questions.size(), 1u);
+}
+
+// A copy written after the last save (or for a picture never changed) goes when its tab closes without a
+// question, and with every document at a clean exit: the next run offers nothing back.
+TEST_F(EditorDocumentLifeTest, ClosingWithoutAQuestionDeletesTheRecoveryCopy)
+{
+    const std::wstring copies[] = {Folder() + L"\\copy.qvl", Folder() + L"\\kept.qvl", Folder() + L"\\second.qvl"};
+    for (const std::wstring& copy : copies) {
+        ASSERT_TRUE(NewRenderedProject());
+        WriteBytes(copy, "copy");
+        wcsncpy(editor.CurrentDocument()->recoveryPath, copy.c_str(), MAX_PATH - 1);
+    }
+    Command(kCmdClose);
+    EXPECT_FALSE(FileExists(copies[2]));
+    EXPECT_TRUE(FileExists(copies[0]));
+    EXPECT_TRUE(editor.CloseAllDocuments());
+    EXPECT_TRUE(g_script.questions.empty());
+    EXPECT_FALSE(FileExists(copies[0]));
+    EXPECT_FALSE(FileExists(copies[1]));
 }
 
 TEST_F(EditorDocumentLifeTest, AnEmptyRecoveryCopyIsDeletedWithoutBeingOffered)

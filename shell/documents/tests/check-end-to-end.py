@@ -9,6 +9,11 @@ check-end-to-end.py qvl FILE PAGE_LEFT PAGE_TOP PAGE_WIDTH X0 Y0 X1 Y1
 check-end-to-end.py traced FILE
     The project file holds one project: the opened picture's image element and at least two traced shapes
     (the disc and the square of the picture Trace was given).
+check-end-to-end.py kinds FILE KEY=COUNT...
+    The project file holds one project whose elements are exactly the keys with their counts (a key
+    matches an element key that contains it), and nothing else.
+check-end-to-end.py moved FILE_BEFORE FILE_AFTER MOVED
+    Both files hold the same elements; the boxes of MOVED of them differ (0: Esc took a drag back).
 check-end-to-end.py png FILE QVL
     The PNG has the project's size; the rectangle's outline is drawn in the stroke colour (black, the
     colour panel's first stroke) and its inside and the canvas around it show the white background.
@@ -95,5 +100,37 @@ def check_traced(args):
         raise SystemExit("expected the picture and at least two traced shapes, found %r" % keys)
 
 
+def one_project(path):
+    projects = read_qvl_globals["read"](path)
+    if len(projects) != 1:
+        raise SystemExit("expected one project, found %d" % len(projects))
+    return projects[0][2]
+
+
+def check_kinds(args):
+    keys = [key or "" for key, _ in one_project(args[0])]
+    print("elements: %s" % keys)
+    left = list(keys)
+    for wanted in args[1:]:
+        name, count = wanted.split("=")
+        found = [key for key in left if name in key]
+        if len(found) != int(count):
+            raise SystemExit("expected %s %s element(s), found %d in %r" % (count, name, len(found), keys))
+        left = [key for key in left if name not in key]
+    if left:
+        raise SystemExit("unexpected elements %r" % left)
+
+
+def check_moved(args):
+    before, after = one_project(args[0]), one_project(args[1])
+    if [key for key, _ in before] != [key for key, _ in after]:
+        raise SystemExit("the elements differ: %r and %r" % (before, after))
+    moved = sum(1 for (_, a), (_, b) in zip(before, after) if a != b)
+    print("%d of %d boxes moved" % (moved, len(before)))
+    if moved != int(args[2]):
+        raise SystemExit("expected %s moved" % args[2])
+
+
 if __name__ == "__main__":
-    {"qvl": check_qvl, "png": check_png, "traced": check_traced}[sys.argv[1]](sys.argv[2:])
+    {"qvl": check_qvl, "png": check_png, "traced": check_traced, "kinds": check_kinds,
+     "moved": check_moved}[sys.argv[1]](sys.argv[2:])

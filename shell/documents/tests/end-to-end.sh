@@ -2,8 +2,13 @@
 # The main road, driven only by input posted to the display as a user gives it: the start screen's New
 # Project, Tools > Shapes > Rectangle, a drag on the canvas, Edit > Undo and Edit > Redo, File > Save As
 # with the path typed into the dialog, the project's tab closed (no question: it is saved), File > Open of
-# that file, then File > Save As a PNG. python3 reads the project file's chunks from the format alone
-# (read-qvl.py) and python3-pil the PNG; the screenshots are kept for review only.
+# that file, then File > Save As a PNG. Then a user's session in a second run: a text typed with the key T
+# and one word made bold, eight rectangles drawn by eight drags (no size dialog, though the run asks the
+# size for a click), Esc during a move (nothing moves), a move, Undo three times and Redo, a picture
+# inserted by Add Image, Save As, the tab closed, the project reopened from File > Recent
+# Files; a clean exit leaves no recovery copy, and a project given on the command line stays in front of
+# the start screen. python3 reads the project file's chunks from the format
+# alone (read-qvl.py) and python3-pil the PNG and the screen; the screenshots are kept for review only.
 #
 # Usage: end-to-end.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and Wine
 # prefix (WINEPREFIX). Pixel positions are those of the program on the session's 1600 x 1000 display.
@@ -18,11 +23,12 @@ keep=${QUORVEL_E2E_SHOTS:-$(dirname "$program")/end-to-end-shots}
 mkdir -p "$keep"
 winout="Z:${out//\//\\}"
 
-# Seeded settings: every switch the run asks off ("wb7x" first: a code that begins in lower case is
-# only found as the first token), the welcome overlay seen ("Runs" 4) and no recovery files.
+# Seeded settings: every switch the run asks off, but "wb7l" on (a click without a drag asks the shape's
+# size; a drag must not), the welcome overlay seen ("Runs" 4) and no recovery files. A code that begins in
+# lower case is only found as the first token.
 codes="Gkfa Yy6k Tzxb Skyh Pf4h Le1k AHdf Ex0k TT8g Ec0k JUJk XSMc LCgc Axkh Z1fk Bnxb Xdfk M0wc Bu0f Ohmd Pm1h
        Pfdf IUge Quec V1xl OBEi Rtei HAgb Rr2a KXPc Rmse Vbwc Wh4k Fuwd"
-svar=wb7x
+svar=wb7l
 for code in $codes; do
   last=${code:3:1}
   svar+=${code:0:3}$(printf "\\$(printf '%03o' $(( $(printf '%d' "'$last") + 12 )))")
@@ -37,8 +43,9 @@ key='HKCU\Software\Qib Software\Quorvel'
 for folder in "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"Qib Software"/Quorvel/Recovery; do
   [ -d "$folder" ] && rm -rf "$folder"
 done
+"$emulator" reg delete "$key\\RecentFileList" /f >/dev/null 2>&1 || true
 # A run killed earlier leaves its run lock, and the next start asks whether it crashed.
-rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_*
+rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_* "$WINEPREFIX"/drive_c/users/*/Temp/_quorvel_rl_*
 
 "$emulator" "$program" </dev/null >/dev/null 2>&1 &
 pid=$!
@@ -56,9 +63,8 @@ stop_program() {
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  rm -rf "$out"
 }
-trap stop_program EXIT
+trap 'stop_program; rm -rf "$out"' EXIT
 
 shot() { import -window root "$keep/$1.png"; }
 click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; sleep "${3:-1}"; }
@@ -221,5 +227,148 @@ check "the project file holds one rectangle where the drag was" \
   "$py" "$here/check-end-to-end.py" qvl "$out/poster.qvl" "$page_left" "$page_top" "$page_width" $x0 $y0 $x1 $y1
 check "the PNG is the project's size with the outline over the background" \
   "$py" "$here/check-end-to-end.py" png "$out/poster.png" "$out/poster.qvl"
+# --- A user's session, in a second run of the program ---
+# Closed as a user closes it: every project is saved, so nothing asks and no recovery copy is left.
+recovery_copies() { find "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"Qib Software"/Quorvel/Recovery -name '*.qvl' 2>/dev/null | wc -l; }
+stop_program
+check "a clean exit leaves no recovery copy" test "$(recovery_copies)" = 0
+rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_* "$WINEPREFIX"/drive_c/users/*/Temp/_quorvel_rl_*
+"$emulator" "$program" </dev/null >/dev/null 2>&1 &
+pid=$!
+wait_window Quorvel
+# The start screen's New Project, once the screen shows (its button's blue icon at the point).
+screen_rgb() { import -window root "$keep/poll.png" && "$py" -c 'import sys; from PIL import Image; print("%d,%d,%d" % Image.open(sys.argv[1]).convert("RGB").getpixel((int(sys.argv[2]), int(sys.argv[3]))))' "$keep/poll.png" "$1" "$2"; }
+start_screen_shown() { local r g b; IFS=, read -r r g b < <(screen_rgb 560 300); [ "$r" -lt 90 ] && [ "$g" -lt 90 ] && [ "$b" -gt "$r" ]; }
+for i in $(seq 120); do start_screen_shown && break; sleep 0.5; done
+click 538 424 1
+wait_window "Untitled - Quorvel"
+# Waits (up to 60 s) until a check passes; false otherwise.
+wait_for() {
+  local i
+  for i in $(seq 120); do "$@" && return 0; sleep 0.5; done
+  return 1
+}
+no_dialog() { ! xdotool search --onlyvisible --name '^Create (Rectangle|Ellipse|Star)$' >/dev/null 2>&1; }
+# Saves the current project as the name (File > Save As) and waits for the file.
+save_as() {
+  rm -f "$out/$1"
+  menu 56 120 141
+  wait_window "Save As"
+  type_path "$winout\\$1"
+  wait_file "$out/$1"
+}
+# Waits (up to 60 s) for the new project's page (white) in the middle of the canvas.
+page_shown() { test "$(screen_rgb 560 300)" = 255,255,255; }
+wait_for page_shown || echo "FAIL the new project's page did not show"
+# The key T makes a text box in the middle of the view; "brave" is made bold with Ctrl+B.
+xdotool mousemove 800 600; sleep 0.3
+xdotool key t; sleep 1.5
+xdotool type --delay 80 "Hello brave world"; sleep 0.5
+xdotool key End; for i in 1 2 3 4 5 6; do xdotool key Left; done
+for i in 1 2 3 4 5; do xdotool key shift+Left; done
+xdotool key ctrl+b; sleep 1
+xdotool key Escape; sleep 1
+shot 16-text
+# Eight drags with the rectangle tool make eight rectangles and open no size dialog.
+xdotool key Escape; sleep 0.5
+click 41 33 1
+xdotool mousemove 30 124; sleep 0.3; xdotool mousemove 40 124; sleep 1.2
+xdotool mousemove 110 141; sleep 0.3; xdotool mousemove 120 141; sleep 1.2
+click 260 141 2
+dialogs=0
+drag() {
+  xdotool mousemove "$1" "$2"; sleep 0.3; xdotool mousedown 1; sleep 0.3
+  for i in $(seq 1 10); do xdotool mousemove $(($1 + i * ($3 - $1) / 10)) $(($2 + i * ($4 - $2) / 10)); sleep 0.05; done
+  sleep 0.3; xdotool mouseup 1; sleep 1
+}
+for row in 0 1; do
+  for column in 0 1 2 3; do
+    x=$((150 + column * 220)) y=$((250 + row * 250))
+    drag $x $y $((x + 140)) $((y + 100))
+    if ! no_dialog; then dialogs=$((dialogs + 1)); xdotool key Escape; sleep 1; fi
+  done
+done
+shot 17-eight-drags
+check "eight drags open no size dialog" test $dialogs = 0
+# An outline (dark pixels) on the vertical line at x from y0 to y1 of a screenshot, give or take 3 pixels.
+outline_at() {
+  "$py" - "$keep/$1.png" "$2" "$3" "$4" <<'PYEOF'
+import sys
+from PIL import Image
+px = Image.open(sys.argv[1]).convert("RGB").load()
+x, y0, y1 = (int(v) for v in sys.argv[2:5])
+print(1 if all(any(max(px[x + d, y]) < 100 for d in range(-3, 4)) for y in range(y0, y1, 10)) else 0)
+PYEOF
+}
+# Esc during a move of the first rectangle (left edge at 150, from 250 to 350): nothing moves. Then the same
+# move, released, takes the left edge to 250.
+xdotool key Escape; sleep 1
+click 220 300 1
+xdotool mousemove 220 300; sleep 0.3; xdotool mousedown 1; sleep 0.3
+for i in $(seq 1 10); do xdotool mousemove $((220 + i * 10)) $((300 + i * 8)); sleep 0.05; done
+sleep 0.5; xdotool key Escape; sleep 0.5; xdotool mouseup 1; sleep 1.5
+xdotool mousemove 1100 950; sleep 1
+shot 18-escape-mid-drag
+check "Esc during a drag moves nothing" \
+  test "$(outline_at 18-escape-mid-drag 150 265 340)/$(outline_at 18-escape-mid-drag 250 345 420)" = 1/0
+drag 220 300 320 380
+xdotool mousemove 1100 950; sleep 1.5
+shot 19-moved
+check "a drag on a selected rectangle moves it" \
+  test "$(outline_at 19-moved 150 265 340)/$(outline_at 19-moved 250 345 420)" = 0/1
+# Undo three times (the move and the last two rectangles), then Redo (one rectangle back).
+for i in 1 2 3; do xdotool key ctrl+z; sleep 1.5; done
+xdotool key ctrl+y; sleep 1.5
+xdotool mousemove 1100 950; sleep 1.5
+shot 20-undone
+check "Undo takes the move back" test "$(outline_at 20-undone 150 265 340)" = 1
+# A picture inserted by Add Image.
+"$py" - "$out/red.png" <<'PYEOF'
+import sys
+from PIL import Image
+Image.new("RGB", (200, 160), (220, 20, 20)).save(sys.argv[1])
+PYEOF
+click 1067 69 1 # Home > Add Image
+wait_window "Insert Image"
+type_path "$winout\\red.png"
+xdotool mousemove 800 950; sleep 1.5
+shot 20-picture
+read -r red_x red_y < <("$py" - "$keep/20-picture.png" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+px = im.load()
+w, h = im.size
+spots = [(x, y) for y in range(150, h - 60, 2) for x in range(60, w - 300, 2) if px[x, y] == (220, 20, 20)]
+print(sum(x for x, _ in spots) // len(spots), sum(y for _, y in spots) // len(spots)) if spots else print(0, 0)
+PYEOF
+)
+check "the inserted picture shows on the canvas" test "$red_x" != 0
+save_as session.qvl
+check "the saved session holds the typed text, seven rectangles and the picture" \
+  "$py" "$here/check-end-to-end.py" kinds "$out/session.qvl" text=1 rectangle=7 image=1
+# The tab closed, the project reopened from File > Recent Files (its first entry).
+click 107 106 2
+wait_window Quorvel
+click 41 33 1
+xdotool mousemove 30 56; sleep 0.3; xdotool mousemove 40 56; sleep 1.2
+xdotool mousemove 150 321; sleep 0.3; xdotool mousemove 160 321; sleep 1.2
+shot 23-recent-files
+click 400 321 2
+titled_session() { xdotool search --onlyvisible --name 'session(\.qvl)? - Quorvel$' >/dev/null 2>&1; }
+check "File > Recent Files reopens the saved session" wait_for titled_session
+# A clean exit leaves no recovery copy.
+stop_program
+check "a clean exit after a session leaves no recovery copy" test "$(recovery_copies)" = 0
+# A project given on the command line opens in front; the start screen does not cover it.
+rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_* "$WINEPREFIX"/drive_c/users/*/Temp/_quorvel_rl_*
+"$emulator" "$program" "$winout\\session.qvl" </dev/null >/dev/null 2>&1 &
+pid=$!
+check "a project on the command line opens" wait_for titled_session
+covered=0
+for i in $(seq 12); do start_screen_shown && covered=1 && break; sleep 0.5; done
+shot 24-command-line
+check "the start screen does not cover a project given on the command line" test $covered = 0
+
 echo "screenshots for review: $keep"
 exit $failed
