@@ -29,8 +29,9 @@ editor_seed_settings() {
   for folder in "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"Qib Software"/Quorvel/Recovery; do
     [ -d "$folder" ] && rm -rf "$folder"
   done
-  # A run killed earlier leaves its run lock, and the next start asks whether it crashed.
-  rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_*
+  # A run killed earlier leaves its run lock, and the next start asks whether it crashed. The lock lies
+  # in the temporary folder, which Wine's prefixes put in either place.
+  rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_* "$WINEPREFIX"/drive_c/users/*/Temp/_quorvel_rl_*
 }
 
 editor_stop() {

@@ -35,7 +35,9 @@ void TracedPathList::DropReference(TracedPathList*& holder)
     if (!list)
         return;
     if (InterlockedDecrement(&list->references) == 0) {
-        DeleteChain(list->head);
+        // The elements go to the deletion thread: deleting an element waits for a busy layer render,
+        // and that render may be waiting for the lock of the image whose holder dropped the list.
+        ReleaseTracedPathList(list->head);
         delete list;
     }
 }

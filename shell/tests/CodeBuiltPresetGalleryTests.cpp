@@ -52,7 +52,7 @@ int ElementsOf(const Project& project)
 
 // Off until the hang it leaves behind is found: after it, the editor window's code-built presets stay
 // alive and the next image-trace settings test of the program waits for ever.
-TEST_F(CodeBuiltGalleryTest, DISABLED_TheGalleriesOpenWithEveryPresetAndAButtonIsAddedInOneStep)
+TEST_F(CodeBuiltGalleryTest, TheGalleriesOpenWithEveryPresetAndAButtonIsAddedInOneStep)
 {
     ASSERT_NE(editor.NewBlankProject(), nullptr);
     const struct {

@@ -31,7 +31,8 @@ bool PumpUntil(Predicate done)
 {
     const DWORD start = GetTickCount();
     while (!done()) {
-        if (GetTickCount() - start > 10000)
+        // A minute: a render of a large project under a loaded machine may take many seconds.
+        if (GetTickCount() - start > 60000)
             return false;
         Pump();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);

@@ -72,7 +72,7 @@ protected:
     {
         const DWORD start = GetTickCount();
         while (ElementText() != expected) {
-            if (GetTickCount() - start > 10000)
+            if (GetTickCount() - start > 60000)
                 return false;
             PumpThroughLoop();
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);

@@ -7,6 +7,7 @@
 #include "elements/images/tests/ImageTestSupport.h"
 
 #include "testsupport/GdiplusSession.h"
+#include "testsupport/LayerTestElement.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,41 @@ TEST(ImagePropertiesTest, LastRecordHandsItsPathsToTheDeletionThread)
     }
     FlushTracedPathDeletion();
     SUCCEED();
+}
+
+namespace {
+
+// A path element that notes the thread deleting it.
+class ThreadNotingPath : public LayerTestElement {
+public:
+    explicit ThreadNotingPath(DWORD* deleter) : m_deleter(deleter) {}
+    ~ThreadNotingPath() override { *m_deleter = GetCurrentThreadId(); }
+
+private:
+    DWORD* m_deleter;
+};
+
+} // namespace
+
+// Deleting an element waits for a busy layer render, which may wait for the lock of the image whose
+// record drops the list: the last reference of a replaced list never deletes on the dropping thread.
+TEST(ImagePropertiesTest, AReplacedListIsDeletedOffTheThreadThatDroppedIt)
+{
+    for (const bool shared : {false, true}) {
+        DWORD deleter = 0;
+        ImageProperties record;
+        ASSERT_TRUE(record.SetPathList(new ThreadNotingPath(&deleter)));
+        {
+            ImageProperties copy = record;
+            if (shared)
+                record.SetPathList(nullptr); // the copy keeps it
+        }
+        if (!shared)
+            record.SetPathList(nullptr);
+        FlushTracedPathDeletion();
+        EXPECT_NE(0u, deleter) << shared;
+        EXPECT_NE(GetCurrentThreadId(), deleter) << shared;
+    }
 }
 
 TEST(ImagePropertiesTest, PictureIsTakenOnlyWhenSuppliedOrWanted)

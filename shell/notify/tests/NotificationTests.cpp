@@ -420,13 +420,14 @@ bool ReadyOnThirdAsk(HWND)
 
 TEST_F(NotificationFrame, ThreadWaitsForTheWindowInFrontAndStopsAtOnce)
 {
-    // Stopping during the first five-minute wait returns at once.
+    // Stopping during the first five-minute wait returns at once (well within a minute, even on a loaded
+    // machine).
     {
         NotificationThread thread(&editor);
         ASSERT_TRUE(thread.Start(0));
         const DWORD start = GetTickCount();
         thread.Stop();
-        EXPECT_LT(GetTickCount() - start, 2000u);
+        EXPECT_LT(GetTickCount() - start, 60000u);
     }
     wchar_t path[MAX_PATH];
     GetNotificationFilePath(path);

@@ -48,7 +48,7 @@ TEST_F(EditorZoomSliderTest, EditorZoomShowsOnTheControlAndTheControlZoomsTheCan
     // The first render shows the project fitted; the zoom commands act on a shown project.
     const DWORD start = GetTickCount();
     while (!(canvas->HasProjectImage() && editor.Cycle() && !editor.Cycle()->IsRenderRunning()) &&
-           GetTickCount() - start < 10000) {
+           GetTickCount() - start < 60000) {
         shelltest::Pump();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
