@@ -8,7 +8,7 @@
 #include "pdf/filters/PdfPredictors.h"
 #include "pdf/filters/PdfStreamFilter.h"
 #include "pdf/tests/PdfTestFile.h"
-#include "testsupport/BuiltZlibLookup.h"
+#include "pdf/tests/PdfTestComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ std::string Deflated(const std::string& bytes)
 
 class PdfFilterTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { InstallBuiltZlibLookup(); }
+    static void SetUpTestSuite() { InstallPdfTestComponents(); }
 };
 
 } // namespace
