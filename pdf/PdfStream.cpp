@@ -7,6 +7,7 @@
 #include "pdf/PdfLexer.h"
 #include "pdf/filters/PdfFilterChain.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -89,15 +90,13 @@ bool PdfStream::ParseText(const uint8_t* text, size_t length)
     }
     raw.assign(reinterpret_cast<const char*>(text + start), end - start);
 
-    std::string data;
     // Cross-reference streams are never encrypted, nor metadata when the handler says so.
     if (file && file->Decrypting() && number > 0 && !dictionary->NameIs("Type", "XRef") &&
-        !(dictionary->NameIs("Type", "Metadata") && !file->EncryptsMetadata()))
+        !(dictionary->NameIs("Type", "Metadata") && !file->EncryptsMetadata())) {
+        std::string data;
         file->DecryptStreamData(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), number, generation, data);
-    else
-        data = raw;
-
-    raw.swap(data);
+        raw.swap(data);
+    }
     // Image data stay encoded until drawn; every other stream is decoded now, once.
     PdfString* subtype = AsName(dictionary->Get("Subtype").Get());
     if (subtype && _stricmp(subtype->Bytes().c_str(), "Image") == 0) {
@@ -141,6 +140,46 @@ bool PdfStream::Decode()
             raw.resize(job.consumed);
     }
     return true;
+}
+
+PdfPtr<PdfStream> ReadInlineImageData(PdfLexer& lexer, PdfFile* file, PdfDictionary* dictionary, size_t expectedLength)
+{
+    const uint8_t* bytes = lexer.Bytes();
+    const size_t length = lexer.Length();
+    size_t position = lexer.Position();
+    if (position >= length || !dictionary)
+        return nullptr;
+    PdfPtr<PdfStream> stream(new PdfStream(file));
+    stream->dictionary = dictionary;
+    PdfObjectPtr filter = dictionary->Get("Filter");
+    if (!filter)
+        filter = dictionary->Get("F");
+    if (PdfArray* list = AsArray(filter.Get()))
+        filter = list->At(0);
+    PdfString* name = AsName(filter.Get());
+    const bool textFilter = name && (name->Bytes() == "ASCIIHexDecode" || name->Bytes() == "AHx" ||
+                                     name->Bytes() == "ASCII85Decode" || name->Bytes() == "A85");
+    // The text filters read from the first byte; any other data start after one white-space byte.
+    if (!textFilter && bytes[position] <= 32)
+        ++position;
+    const size_t remaining = length - position;
+    const size_t handed = name ? remaining : std::min(expectedLength, remaining);
+    stream->raw.assign(reinterpret_cast<const char*>(bytes + position), handed);
+    stream->valid = stream->Decode();
+    size_t next = position;
+    if (stream->valid && stream->raw.size() <= remaining)
+        next = std::min(position + stream->raw.size(), length - 1);
+    // On to just after the next "EI".
+    for (size_t i = next; i + 2 <= length; ++i) {
+        if (bytes[i] == 'E' && bytes[i + 1] == 'I') {
+            next = i + 2;
+            break;
+        }
+        if (i + 2 == length)
+            next = length;
+    }
+    lexer.SetPosition(next);
+    return stream;
 }
 
 bool PdfObjectStream::ParseText(const uint8_t* text, size_t length)

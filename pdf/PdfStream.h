@@ -31,6 +31,13 @@ public:
     bool decodeAttempted = false;
 };
 
+class PdfLexer;
+
+// The data of an inline image after its "ID" operator, for the content interpreter: a stream over the
+// dictionary, decoded through its filters (or the expected length of raw samples without one); the
+// lexer then stands after the next "EI". Null when the lexer has no bytes left; otherwise check valid.
+PdfPtr<PdfStream> ReadInlineImageData(PdfLexer& lexer, PdfFile* file, PdfDictionary* dictionary, size_t expectedLength);
+
 // An object stream: N objects after the First byte of the decoded data.
 class PdfObjectStream : public PdfStream {
 public:

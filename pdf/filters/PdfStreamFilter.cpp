@@ -169,10 +169,12 @@ void PdfAscii85Filter::Decode(int& result, LTaskContext& task, const uint8_t* in
     output.reserve(length / 5 * 4 + 4);
     result = 2;
     size_t i = 0;
-    if (length >= 2 && input[0] == '<' && input[1] == '~') {
-        if (length >= 3 && input[2] == '>')
+    while (i < length && IsPdfWhiteSpace(input[i]))
+        ++i;
+    if (length - i >= 2 && input[i] == '<' && input[i + 1] == '~') {
+        if (length - i >= 3 && input[i + 2] == '>')
             return;
-        i = 2;
+        i += 2;
     }
     uint64_t group = 0;
     int count = 0;

@@ -313,3 +313,32 @@ TEST_F(PdfFilterTest, FaxAndJbig2WithoutTheirComponentsFailQuietly)
     LNullTaskContext task;
     EXPECT_EQ(2, EnsureCcittComponent(task));
 }
+
+TEST_F(PdfFilterTest, InlineImageDataEndsWhereItsDecoderStopped)
+{
+    const struct {
+        const char* content;
+        const char* filter;
+        size_t expected;
+        const char* decoded;
+        const char* after; // the next token after "EI"
+    } cases[] = {
+            {"ID 616263> EI Q", "/AHx", 0, "abc", "Q"},  {"ID\n616263>EI Q", "/AHx", 0, "abc", "Q"},
+            {"ID <~@:E_~> EI S", "/A85", 0, "abc", "S"}, {"ID \x02xyz\x80 EI f", "/RL", 0, "xyz", "f"},
+            {"ID xyzw EI n", "", 4, "xyzw", "n"},
+    };
+    for (const auto& c : cases) {
+        const std::string content = c.content;
+        PdfLexer lexer(reinterpret_cast<const uint8_t*>(content.data()), content.size());
+        ASSERT_TRUE(lexer.NextToken().IsKeyword("ID"));
+        PdfPtr<PdfDictionary> dictionary(new PdfDictionary());
+        if (c.filter[0])
+            dictionary->Set("Filter", kPdfName, ParsedFilterObject(c.filter));
+        PdfPtr<PdfStream> stream = ReadInlineImageData(lexer, nullptr, dictionary.Get(), c.expected);
+        ASSERT_TRUE(stream) << c.content;
+        EXPECT_TRUE(stream->valid) << c.content;
+        EXPECT_EQ(c.decoded, stream->decoded) << c.content;
+        PdfToken next = lexer.NextToken();
+        EXPECT_TRUE(next.IsKeyword(c.after)) << c.content;
+    }
+}
