@@ -1,6 +1,12 @@
 #include "pdf/PdfDocument.h"
 #include "pdf/PdfFile.h"
 #include "pdf/PdfLexer.h"
+#include "pdf/PdfStream.h"
+#include "pdf/colour/PdfColorSpace.h"
+#include "pdf/colour/PdfFunction.h"
+#include "pdf/filters/PdfFilterChain.h"
+#include "pdf/images/PdfImage.h"
+#include "imaging/LImage.h"
 #include "testsupport/BuiltZlibLookup.h"
 #include "mutation/MutationReaders.h"
 
@@ -89,6 +95,9 @@
 #include "testsupport/BuiltComponents.h"
 #include "testsupport/GuardedBytes.h"
 
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 // The readers find the components the run registers through setup's look-up, as the program does.
@@ -991,6 +1000,113 @@ void ReadPdfDocument(const ReaderInput& input)
     }
 }
 
+// Stream data through the filter chain: the first byte picks a filter chain and the second its
+// parameters (predictors of every kind, odd sizes); the rest is the data.
+void ReadPdfFilterData(const ReaderInput& input)
+{
+    static const bool installed = (InstallBuiltZlibLookup(), true);
+    (void)installed;
+    if (input.size < 2)
+        return;
+    static const char* const kFilters[] = {"/FlateDecode",
+                                           "/LZWDecode",
+                                           "/ASCIIHexDecode",
+                                           "/ASCII85Decode",
+                                           "/RunLengthDecode",
+                                           "[/ASCIIHexDecode /FlateDecode]",
+                                           "[/ASCII85Decode /LZWDecode]",
+                                           "/DCTDecode",
+                                           "/JPXDecode",
+                                           "/Crypt"};
+    static const char* const kParameters[] = {"",
+                                              "<< /Predictor 12 /Columns 5 >>",
+                                              "<< /Predictor 15 /Colors 3 /BitsPerComponent 16 /Columns 7 >>",
+                                              "<< /Predictor 2 /Colors 3 /Columns 4 >>",
+                                              "<< /Predictor 2 /BitsPerComponent 4 /Columns 9 >>",
+                                              "<< /Predictor 2 /BitsPerComponent 1 /Colors 2 /Columns 33 >>",
+                                              "<< /EarlyChange 0 >>",
+                                              "[null << /Predictor 11 /Columns 2 /Colors 2 >>]"};
+    auto parse = [](const char* text) -> PdfObjectPtr {
+        PdfLexer lexer(reinterpret_cast<const uint8_t*>(text), std::strlen(text));
+        PdfToken token = lexer.NextToken();
+        if (token.IsKeyword("<<"))
+            return ParseDictionary(lexer, nullptr);
+        if (token.IsKeyword("["))
+            return ParseArray(lexer, nullptr, true);
+        return token.object;
+    };
+    PdfDecodeJob job;
+    job.filter = parse(kFilters[input.bytes[0] % (sizeof(kFilters) / sizeof(kFilters[0]))]);
+    job.parameters = parse(kParameters[input.bytes[1] % (sizeof(kParameters) / sizeof(kParameters[0]))]);
+    job.input = input.bytes + 2;
+    job.inputLength = input.size - 2;
+    LNullTaskContext task;
+    RunFilterChain(job, task);
+}
+
+// A calculator program compiled and run on three inputs, and the same text read as a function or
+// colour-space object and evaluated or converted.
+void ReadPdfFunctionText(const ReaderInput& input)
+{
+    const std::string text(input.text);
+    PdfCalculatorFunction calculator;
+    calculator.inputCount = 3;
+    calculator.outputCount = 4;
+    calculator.valid = CompileCalculatorProgram(text, calculator.procedures);
+    double inputs[kPdfFunctionMaxPuts] = {0.25, -3, 7};
+    double outputs[kPdfFunctionMaxPuts] = {};
+    calculator.Evaluate(inputs, outputs);
+    PdfLexer lexer(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    PdfToken token = lexer.NextToken();
+    PdfObjectPtr object = token.IsKeyword("<<")  ? PdfObjectPtr(ParseDictionary(lexer, nullptr))
+                          : token.IsKeyword("[") ? PdfObjectPtr(ParseArray(lexer, nullptr, true))
+                                                 : token.object;
+    if (std::unique_ptr<PdfFunction> function = CreateFunction(object.Get())) {
+        for (double x : {-1.0, 0.0, 0.5, 1.0, 2.0}) {
+            double in[kPdfFunctionMaxPuts] = {x, x, x, x, x, x, x, x};
+            double out[kPdfFunctionMaxPuts] = {};
+            function->Evaluate(in, out);
+        }
+    }
+    if (PdfPtr<PdfColorSpace> space = CreateColorSpace(object.Get())) {
+        const uint16_t components[kPdfMaxColorComponents] = {0, 128, 255, 64};
+        uint32_t colour = 0;
+        space->ToRGB(colour, components);
+        double lows[kPdfMaxColorComponents];
+        double widths[kPdfMaxColorComponents];
+        space->GetDefaultDecode(lows, widths, 255);
+    }
+}
+
+// A PDF file whose image XObjects (objects 1 to 40) are read and decoded, with a pixel limit so that
+// large declared sizes reduce, and as stencils.
+void ReadPdfImages(const ReaderInput& input)
+{
+    static const bool installed = (InstallBuiltZlibLookup(), true);
+    (void)installed;
+    PdfFile file;
+    file.OpenBytes(input.bytes, input.size);
+    int major = 0;
+    int minor = 0;
+    file.ReadHeader(major, minor);
+    LNullTaskContext task;
+    if (file.ReadCrossReference(task) != 0)
+        return;
+    for (int32_t number = 1; number <= 40; ++number) {
+        PdfPtr<PdfStream> stream = file.ResolveStream(number, 0);
+        if (!stream)
+            continue;
+        PdfImage image;
+        if (!ReadPdfImage(*stream, image))
+            continue;
+        image.decodingLimit = 1 << 20;
+        LImage out;
+        DecodeImage(image, task, out);
+        LImage stencil;
+        DecodeStencilMask(image, task, stencil, 0xFF);
+    }
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -1009,6 +1125,9 @@ const MutationReader kMutationReaders[] = {
         {"chunks", "chunks", InputForm::File, ReadChunkStream, 0},
         {"pdf-objects", "pdf", InputForm::Bytes, ReadPdfObjects, 0},
         {"pdf-document", "pdf", InputForm::File, ReadPdfDocument, 0},
+        {"pdf-filters", "pdf-filters", InputForm::Bytes, ReadPdfFilterData, 0},
+        {"pdf-function", "pdf-function", InputForm::Utf8Text, ReadPdfFunctionText, 0},
+        {"pdf-image", "pdf-image", InputForm::Bytes, ReadPdfImages, 0},
         {"denoiser-model", "denoiser-model", InputForm::File, ReadDenoiserModel, 0},
         {"lzw", "lzw", InputForm::Bytes, ReadLzw, 0},
         {"bits", "lzw", InputForm::Bytes, ReadBits, 0},

@@ -5,7 +5,9 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "pdf/PdfFile.h"
 #include "pdf/PdfLexer.h"
+#include "pdf/filters/PdfFilterChain.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,79 +35,7 @@ size_t FindEndStream(const uint8_t* text, size_t start, size_t length)
     return length;
 }
 
-bool Inflate(const std::string& input, std::string& output)
-{
-    ZlibLibrary* zlib = PdfZlib();
-    if (!zlib || input.empty())
-        return false;
-    LBuffer out;
-    int result = 2;
-    LNullTaskContext task;
-    auto used = static_cast<uint32_t>(input.size());
-    InflateToBuffer(out, *zlib, result, task, reinterpret_cast<const uint8_t*>(input.data()), used, true);
-    if (result != 0)
-        return false;
-    output.assign(reinterpret_cast<const char*>(out.data), out.size);
-    return true;
-}
-
-int Paeth(int a, int b, int c)
-{
-    const int p = a + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
 } // namespace
-
-bool UndoPngPredictor(std::string& data, int colors, int bitsPerComponent, int columns)
-{
-    if (colors < 1 || colors > 32 || bitsPerComponent < 1 || bitsPerComponent > 16 || columns < 1 ||
-        columns > (1 << 24))
-        return false;
-    const size_t bpp = (static_cast<size_t>(colors) * bitsPerComponent + 7) / 8;
-    const size_t rowBytes = (static_cast<size_t>(columns) * colors * bitsPerComponent + 7) / 8;
-    std::string out;
-    out.reserve(data.size());
-    std::string previous(rowBytes, '\0');
-    std::string row(rowBytes, '\0');
-    for (size_t pos = 0; pos < data.size(); pos += rowBytes + 1) {
-        const int tag = static_cast<uint8_t>(data[pos]);
-        const size_t n = data.size() - pos - 1 < rowBytes ? data.size() - pos - 1 : rowBytes;
-        std::memset(&row[0], 0, rowBytes);
-        std::memcpy(&row[0], data.data() + pos + 1, n);
-        auto* r = reinterpret_cast<uint8_t*>(&row[0]);
-        const auto* up = reinterpret_cast<const uint8_t*>(previous.data());
-        for (size_t i = 0; i < rowBytes; ++i) {
-            const int left = i >= bpp ? r[i - bpp] : 0;
-            const int upLeft = i >= bpp ? up[i - bpp] : 0;
-            switch (tag) {
-            case 0:
-                break;
-            case 1:
-                r[i] = static_cast<uint8_t>(r[i] + left);
-                break;
-            case 2:
-                r[i] = static_cast<uint8_t>(r[i] + up[i]);
-                break;
-            case 3:
-                r[i] = static_cast<uint8_t>(r[i] + (left + up[i]) / 2);
-                break;
-            case 4:
-                r[i] = static_cast<uint8_t>(r[i] + Paeth(left, up[i], upLeft));
-                break;
-            default:
-                return false;
-            }
-        }
-        out.append(row, 0, n);
-        previous.swap(row);
-    }
-    data.swap(out);
-    return true;
-}
 
 bool PdfStream::ParseText(const uint8_t* text, size_t length)
 {
@@ -142,71 +72,114 @@ bool PdfStream::ParseText(const uint8_t* text, size_t length)
         fits = after + 9 <= length && std::memcmp(text + after, "endstream", 9) == 0;
     }
     if (!fits) {
-        // Length is missing or wrong: the data end before "endstream" and its end of line.
+        // Length is missing or wrong: the data end before "endstream" and its end of line. Without
+        // "endstream" only a Length that lies within the bytes gives data.
         end = FindEndStream(text, start, length);
-        if (end > start && text[end - 1] == '\n')
-            --end;
-        if (end > start && text[end - 1] == '\r')
-            --end;
+        if (end == length) {
+            if (declared < 0 || static_cast<uint64_t>(declared) > length - start) {
+                errorText.Assign(L"PDF file contains unsupported features");
+                return false;
+            }
+            end = start + static_cast<size_t>(declared);
+        } else {
+            if (end > start && text[end - 1] == '\n')
+                --end;
+            if (end > start && text[end - 1] == '\r')
+                --end;
+        }
     }
     raw.assign(reinterpret_cast<const char*>(text + start), end - start);
 
-    std::string data;
     // Cross-reference streams are never encrypted, nor metadata when the handler says so.
     if (file && file->Decrypting() && number > 0 && !dictionary->NameIs("Type", "XRef") &&
-        !(dictionary->NameIs("Type", "Metadata") && !file->EncryptsMetadata()))
+        !(dictionary->NameIs("Type", "Metadata") && !file->EncryptsMetadata())) {
+        std::string data;
         file->DecryptStreamData(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), number, generation, data);
-    else
-        data = raw;
+        raw.swap(data);
+    }
+    // Image data stay encoded until drawn; every other stream is decoded now, once.
+    PdfString* subtype = AsName(dictionary->Get("Subtype").Get());
+    if (subtype && _stricmp(subtype->Bytes().c_str(), "Image") == 0) {
+        valid = !raw.empty();
+        return valid;
+    }
+    valid = Decode();
+    return valid;
+}
 
-    PdfObjectPtr filters = dictionary->Get("Filter");
-    PdfObjectPtr parameters = dictionary->Get("DecodeParms");
-    std::vector<std::pair<std::string, PdfDictionary*>> chain;
-    if (PdfString* name = AsName(filters.Get())) {
-        chain.emplace_back(name->Bytes(), AsDictionary(parameters.Get()));
-    } else if (PdfArray* list = AsArray(filters.Get())) {
-        PdfArray* parameterList = AsArray(parameters.Get());
-        for (int32_t i = 0; i < list->Count(); ++i) {
-            PdfString* name = AsName(list->Peek(i));
-            if (!name) {
-                errorText.Assign(L"The stream filter is not a name");
-                return false;
-            }
-            chain.emplace_back(name->Bytes(), parameterList ? AsDictionary(parameterList->Peek(i)) : nullptr);
-        }
+bool PdfStream::Decode()
+{
+    LNullTaskContext task;
+    PdfDecodeJob job;
+    job.input = reinterpret_cast<const uint8_t*>(raw.data());
+    job.inputLength = raw.size();
+    job.filter = dictionary ? dictionary->Get("Filter") : PdfObjectPtr();
+    if (dictionary && !job.filter)
+        job.filter = dictionary->Get("F");
+    job.parameters = dictionary ? dictionary->Get("DecodeParms") : PdfObjectPtr();
+    if (dictionary && !job.parameters)
+        job.parameters = dictionary->Get("DP");
+    job.file = file;
+    decodeAttempted = true;
+    if (RunFilterChain(job, task) != 0) {
+        errorText.Assign(job.errorText);
+        errorDetail.Assign(job.detailText);
+        decoded.clear();
+        return false;
     }
-    for (const auto& step : chain) {
-        if (step.first != "FlateDecode" && step.first != "Fl") {
-            errorText.Assign(L"The stream filter is not supported");
-            errorDetail.AssignUtf8(step.first.c_str());
-            return false;
-        }
-        std::string inflated;
-        if (!Inflate(data, inflated)) {
-            errorText.Assign(L"The stream data cannot be decompressed");
-            return false;
-        }
-        data.swap(inflated);
-        int32_t predictor = 1;
-        if (step.second && step.second->GetIntegerValue("Predictor", predictor) && predictor >= 10) {
-            int32_t colors = 1;
-            int32_t bits = 8;
-            int32_t columns = 1;
-            step.second->GetIntegerValue("Colors", colors);
-            step.second->GetIntegerValue("BitsPerComponent", bits);
-            step.second->GetIntegerValue("Columns", columns);
-            if (!UndoPngPredictor(data, colors, bits, columns)) {
-                errorText.Assign(L"The stream predictor data are damaged");
-                return false;
-            }
-        } else if (predictor == 2) {
-            errorText.Assign(L"The stream predictor is not supported");
-            return false;
-        }
+    if (job.output.empty()) {
+        errorText.Assign(L"PDF file contains unsupported features");
+        return false;
     }
-    decoded.swap(data);
-    valid = true;
+    decoded.swap(job.output);
+    // The raw copy keeps only what the decoders used (for inline images, where their data ended).
+    if (job.consumed < raw.size()) {
+        if (raw.size() - job.consumed > 512)
+            std::string(raw, 0, job.consumed).swap(raw);
+        else
+            raw.resize(job.consumed);
+    }
     return true;
+}
+
+PdfPtr<PdfStream> ReadInlineImageData(PdfLexer& lexer, PdfFile* file, PdfDictionary* dictionary, size_t expectedLength)
+{
+    const uint8_t* bytes = lexer.Bytes();
+    const size_t length = lexer.Length();
+    size_t position = lexer.Position();
+    if (position >= length || !dictionary)
+        return nullptr;
+    PdfPtr<PdfStream> stream(new PdfStream(file));
+    stream->dictionary = dictionary;
+    PdfObjectPtr filter = dictionary->Get("Filter");
+    if (!filter)
+        filter = dictionary->Get("F");
+    if (PdfArray* list = AsArray(filter.Get()))
+        filter = list->At(0);
+    PdfString* name = AsName(filter.Get());
+    const bool textFilter = name && (name->Bytes() == "ASCIIHexDecode" || name->Bytes() == "AHx" ||
+                                     name->Bytes() == "ASCII85Decode" || name->Bytes() == "A85");
+    // The text filters read from the first byte; any other data start after one white-space byte.
+    if (!textFilter && bytes[position] <= 32)
+        ++position;
+    const size_t remaining = length - position;
+    const size_t handed = name ? remaining : std::min(expectedLength, remaining);
+    stream->raw.assign(reinterpret_cast<const char*>(bytes + position), handed);
+    stream->valid = stream->Decode();
+    size_t next = position;
+    if (stream->valid && stream->raw.size() <= remaining)
+        next = std::min(position + stream->raw.size(), length - 1);
+    // On to just after the next "EI".
+    for (size_t i = next; i + 2 <= length; ++i) {
+        if (bytes[i] == 'E' && bytes[i + 1] == 'I') {
+            next = i + 2;
+            break;
+        }
+        if (i + 2 == length)
+            next = length;
+    }
+    lexer.SetPosition(next);
+    return stream;
 }
 
 bool PdfObjectStream::ParseText(const uint8_t* text, size_t length)

@@ -214,5 +214,5 @@ TEST(PdfDocument, ContentStreamsJoinWithASpaceOnlyBetweenWords)
         EXPECT_EQ(c.result, result) << c.page;
         EXPECT_EQ(c.joined, joined) << c.page;
     }
-    EXPECT_STREQ(L"The stream filter is not supported", opened.document.File()->LastError().Text());
+    EXPECT_STREQ(L"PDF file contains unsupported features", opened.document.File()->LastError().Text());
 }
