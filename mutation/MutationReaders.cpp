@@ -92,7 +92,7 @@
 #include <vector>
 
 // The readers find the components the run registers through setup's look-up, as the program does.
-static const bool kComponentLookupInstalled = (InstallSetupComponentLookup(), true);
+static const bool kComponentLookupInstalled = (InstallSetupComponentLookupWithoutDownloads(), true);
 
 namespace {
 
