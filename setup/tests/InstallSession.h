@@ -59,26 +59,32 @@ public:
     GatedClockContext(const wchar_t* gateName, const wchar_t* componentKey, DWORD gateAtMs)
             : m_gate(CreateEventW(nullptr, TRUE, FALSE, gateName)), m_key(componentKey), m_gateAt(gateAtMs)
     {}
+    // An installer still waiting is let go and awaited, so it never writes after the test's clean-up.
     ~GatedClockContext() override
     {
-        SetEvent(m_gate);
+        if (!m_opened)
+            OpenGateAndAwaitRegistration();
         CloseHandle(m_gate);
     }
     LWaitResult Sleep(DWORD ms) override
     {
         clockMs += ms;
-        if (!m_opened && clockMs >= m_gateAt) {
-            m_opened = true;
-            SetEvent(m_gate);
-            for (int i = 0; i < 600 && !RegistryKeyExists(HKEY_CURRENT_USER, m_key.c_str()); ++i)
-                ::Sleep(100);
-            ::Sleep(200); // the installer writes "Path" last
-        }
+        if (!m_opened && clockMs >= m_gateAt)
+            OpenGateAndAwaitRegistration();
         return LWaitDone;
     }
     DWORD clockMs = 0;
 
 private:
+    void OpenGateAndAwaitRegistration()
+    {
+        m_opened = true;
+        SetEvent(m_gate);
+        for (int i = 0; i < 600 && !RegistryKeyExists(HKEY_CURRENT_USER, m_key.c_str()); ++i)
+            ::Sleep(100);
+        ::Sleep(200); // the installer writes "Path" last
+    }
+
     HANDLE m_gate;
     std::wstring m_key;
     DWORD m_gateAt;
