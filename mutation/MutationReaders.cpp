@@ -39,6 +39,7 @@
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/images/ImageElementKinds.h"
+#include "setup/ComponentInstall.h"
 #include "setup/ComponentLookupHook.h"
 #include "targets/svgimport/SvgImport.h"
 #include "targets/svgimport/SvgImportRequest.h"
@@ -97,6 +98,13 @@ static const bool kComponentLookupInstalled = (InstallSetupComponentLookupWithou
 namespace {
 
 constexpr size_t kUnits260 = 260 * sizeof(wchar_t);
+
+// The version server's answer to "/versions/components/<name>.txt", as the update reads it.
+void ReadComponentVersion(const ReaderInput& input)
+{
+    double version = 0.0;
+    ParseComponentVersionAnswer(input.text, version);
+}
 
 void ReadXmlText(const ReaderInput& input)
 {
@@ -994,6 +1002,7 @@ void ReadPdfDocument(const ReaderInput& input)
 } // namespace
 
 const MutationReader kMutationReaders[] = {
+        {"component-version", "component-version", InputForm::Utf8Text, ReadComponentVersion, 2048},
         {"xml", "xml-text", InputForm::WideText, ReadXmlText, 0},
         {"xml-file", "xml-file", InputForm::File, ReadXmlFile, 0},
         {"svg-path", "svg-path", InputForm::WideText, ReadSvgPath, 0},

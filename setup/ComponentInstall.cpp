@@ -187,7 +187,12 @@ int FetchLatestComponentVersion(LTaskContext& task, const wchar_t* componentName
     const int result = HttpsGetToBuffer(task, url, answer, sizeof(answer));
     if (result != kNetDone)
         return result;
-    if (ParseHttpStatusCode(answer) != 200)
+    return ParseComponentVersionAnswer(answer, version);
+}
+
+int ParseComponentVersionAnswer(const char* answer, double& version)
+{
+    if (!answer || ParseHttpStatusCode(answer) != 200)
         return kNetFailed;
     const char* at = strstr(answer, "version=");
     if (!at)

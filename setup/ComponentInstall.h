@@ -30,6 +30,9 @@ bool UpdateComponentToLatest(LTaskContext* task, const wchar_t* componentName);
 // The version the version server offers in "/versions/components/<name>.txt" (its first "version="):
 // 0 with the version; the request's result when it failed; 2 for a status other than 200 or no version.
 int FetchLatestComponentVersion(LTaskContext& task, const wchar_t* componentName, double& version);
+// The version server's raw answer (status line, headers, body; zero-terminated): 0 with the number after
+// the first "version=" when the status is 200; 2 otherwise (version untouched).
+int ParseComponentVersionAnswer(const char* answer, double& version);
 
 // A shared component's unpacked folder (260 characters): the registration when there is one, else
 // the zip "<name>.zip" from the installed-program folder ("InstallerPath" of section "Settings", left

@@ -176,6 +176,29 @@ TEST_F(ComponentOnDemand, LatestVersionIsReadFromTheVersionServer)
     }
 }
 
+TEST(ComponentVersionAnswer, OnlyASuccessfulAnswerWithANumberCounts)
+{
+    const struct {
+        const char* answer;
+        int result;
+        double version;
+    } cases[] = {
+            {"HTTP/1.0 200 OK\r\n\r\nversion=2.05", 0, 2.05},
+            {"HTTP/1.1 200 OK\r\nX: version=3\r\n\r\nversion=4", 0, 3.0}, // the first anywhere
+            {"HTTP/1.0 404 Not Found\r\n\r\nversion=9", 2, 0.0},
+            {"HTTP/1.0 200 OK\r\n\r\nversion=", 2, 0.0},
+            {"version=1.5", 2, 0.0}, // no status line
+            {"", 2, 0.0},
+    };
+    for (const auto& row : cases) {
+        double version = -1.0;
+        EXPECT_EQ(row.result, ParseComponentVersionAnswer(row.answer, version)) << row.answer;
+        EXPECT_DOUBLE_EQ(row.result == 0 ? row.version : -1.0, version) << row.answer;
+    }
+    double version = -1.0;
+    EXPECT_EQ(2, ParseComponentVersionAnswer(nullptr, version));
+}
+
 TEST_F(ComponentOnDemand, UpdateInstallsOnlyBelowTheLatestVersion)
 {
     RecordingTaskContext task;
