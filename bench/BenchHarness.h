@@ -16,7 +16,7 @@ namespace bench {
 
 // The codecs find the components a benchmark registers as the program finds them: through setup's
 // look-up, installed before main as the shell installs it at start-up.
-inline const bool kComponentLookupInstalled = (InstallSetupComponentLookup(), true);
+inline const bool kComponentLookupInstalled = (InstallSetupComponentLookupWithoutDownloads(), true);
 
 // Median of `repetitions` timed calls of `body`, in milliseconds, each after an untimed call of `prepare`
 // (for work that changes its input, such as blending into an image). One untimed warm-up call first.

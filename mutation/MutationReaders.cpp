@@ -45,6 +45,7 @@
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/images/ImageElementKinds.h"
+#include "setup/ComponentInstall.h"
 #include "setup/ComponentLookupHook.h"
 #include "targets/svgimport/SvgImport.h"
 #include "targets/svgimport/SvgImportRequest.h"
@@ -101,11 +102,18 @@
 #include <vector>
 
 // The readers find the components the run registers through setup's look-up, as the program does.
-static const bool kComponentLookupInstalled = (InstallSetupComponentLookup(), true);
+static const bool kComponentLookupInstalled = (InstallSetupComponentLookupWithoutDownloads(), true);
 
 namespace {
 
 constexpr size_t kUnits260 = 260 * sizeof(wchar_t);
+
+// The version server's answer to "/versions/components/<name>.txt", as the update reads it.
+void ReadComponentVersion(const ReaderInput& input)
+{
+    double version = 0.0;
+    ParseComponentVersionAnswer(input.text, version);
+}
 
 void ReadXmlText(const ReaderInput& input)
 {
@@ -1110,6 +1118,7 @@ void ReadPdfImages(const ReaderInput& input)
 } // namespace
 
 const MutationReader kMutationReaders[] = {
+        {"component-version", "component-version", InputForm::Utf8Text, ReadComponentVersion, 2048},
         {"xml", "xml-text", InputForm::WideText, ReadXmlText, 0},
         {"xml-file", "xml-file", InputForm::File, ReadXmlFile, 0},
         {"svg-path", "svg-path", InputForm::WideText, ReadSvgPath, 0},

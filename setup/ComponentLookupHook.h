@@ -7,3 +7,9 @@ struct ComponentLookup;
 
 // Installs setup's table into the codecs; returns the table installed before.
 const ComponentLookup* InstallSetupComponentLookup();
+
+// Installs setup's look-up without installing on demand: registered components are found as the
+// program finds them, a missing one stays missing, and nothing is downloaded or asked. For test
+// programs, benchmarks and the mutation run, which must never reach the maker's servers or wait for
+// a question nobody answers. Returns the table installed before.
+const ComponentLookup* InstallSetupComponentLookupWithoutDownloads();

@@ -2,11 +2,14 @@
 
 #include <atomic>
 
+#include "setup/InstallerRun.h"
+
 namespace {
 
-int DownloadNothing(LTaskContext&, const wchar_t*, const wchar_t*)
+int DownloadProgram(LTaskContext& task, const wchar_t* baseName, const wchar_t* productName, const wchar_t* tag,
+                    bool quiet)
 {
-    return 2;
+    return DownloadAndRunProgramInstaller(task, L"", baseName, productName, false, tag, quiet);
 }
 
 int FetchNothing(const char*, LByteString&, int& status)
@@ -15,19 +18,20 @@ int FetchNothing(const char*, LByteString&, int& status)
     return 2;
 }
 
-std::atomic<InstallerDownloadFunction> g_download{&DownloadNothing};
+std::atomic<InstallerDownloadFunction> g_download{&DownloadProgram};
 std::atomic<ReferralFetchFunction> g_referral{&FetchNothing};
 
 } // namespace
 
-int DownloadAndRunInstaller(LTaskContext& task, const wchar_t* baseName, const wchar_t* productName)
+int DownloadAndRunInstaller(LTaskContext& task, const wchar_t* baseName, const wchar_t* productName, const wchar_t* tag,
+                            bool quiet)
 {
-    return g_download.load()(task, baseName, productName);
+    return g_download.load()(task, baseName, productName, tag, quiet);
 }
 
 InstallerDownloadFunction SetInstallerDownloadFunction(InstallerDownloadFunction download)
 {
-    return g_download.exchange(download ? download : &DownloadNothing);
+    return g_download.exchange(download ? download : &DownloadProgram);
 }
 
 int FetchReferralReply(const char* query, LByteString& body, int& status)

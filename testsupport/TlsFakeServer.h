@@ -1,6 +1,7 @@
 // The network tests' TLS fake (testsupport/tls-fake.py), which ctest starts before the test program
 // and stops after it: its listeners' ports, the folder it writes into, and the test CA that signs its
-// certificates, added to the current user's Root store for as long as a TrustedTestRoot lives.
+// certificates, added to the current user's Root store for as long as a TrustedTestRoot lives (which
+// also trusts any other test CA it is given).
 #pragma once
 
 #include <windows.h>
@@ -57,9 +58,11 @@ private:
 // so this is made before the first certificate check of the test program.
 class TrustedTestRoot {
 public:
-    explicit TrustedTestRoot(const TlsFakeServer& fake)
+    explicit TrustedTestRoot(const TlsFakeServer& fake) : TrustedTestRoot(fake.PathOf("certs\\ca.pem")) {}
+    // Any CA certificate in a PEM file (a Windows path).
+    explicit TrustedTestRoot(const std::string& pemPath)
     {
-        std::ifstream file(fake.PathOf("certs\\ca.pem"), std::ios::binary);
+        std::ifstream file(pemPath, std::ios::binary);
         std::stringstream pem;
         pem << file.rdbuf();
         const std::string text = pem.str();

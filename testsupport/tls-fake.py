@@ -7,6 +7,7 @@ Listeners (ports written to <dir>/ports.txt as "name port" lines once all listen
   other      TLS with the other.test certificate of the test CA
   untrusted  TLS with a localhost certificate of a CA nobody trusts
   tls10      TLS 1.0 only, localhost certificate of the test CA
+  second     TLS 1.2+ with the localhost certificate of the test CA (a second trusted host)
 Routes (every listener):
   GET /record16k          16,384 bytes of "R" in one TLS record, no headers
   GET /lines              "abc\\r\\nabc\\nabc", then close
@@ -16,6 +17,8 @@ Routes (every listener):
   GET /redirect-good      302 to https://localhost:<good>/file?n=10
   POST /minidumpupload    the multipart file is written to <dir>/uploads/<filename>; answer 500
   PUT or POST /upload     body read and dropped; answer 200 with the byte count
+  GET /versions/... and /components/...
+                          the file <dir>/site/<listener>/<path> with Content-Length, 404 when missing
 """
 import email.parser
 import email.policy
@@ -116,6 +119,15 @@ def serve(conn, name):
             with open(os.path.join(out_dir, "uploads", filename), "wb") as f:
                 f.write(part.get_payload(decode=True))
         conn.sendall(b"HTTP/1.0 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n")
+    elif target.startswith("/versions/") or target.startswith("/components/"):
+        site = os.path.realpath(os.path.join(out_dir, "site", name))
+        path = os.path.realpath(os.path.join(site, target.split("?")[0].lstrip("/")))
+        if path.startswith(site + os.sep) and os.path.isfile(path):
+            with open(path, "rb") as f:
+                data = f.read()
+            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(data) + data)
+        else:
+            conn.sendall(b"HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n")
     elif target == "/upload":
         got = read_body(conn, headers, body, keep=False)
         reply = b"%d" % got
@@ -162,6 +174,7 @@ listen("good", context("localhost"))
 listen("other", context("other"))
 listen("untrusted", context("untrusted"))
 listen("tls10", context("localhost", tls10=True))
+listen("second", context("localhost"))
 os.makedirs(out_dir, exist_ok=True)
 with open(os.path.join(out_dir, "ports.tmp"), "w") as f:
     for name, port in ports.items():

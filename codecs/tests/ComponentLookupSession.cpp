@@ -4,6 +4,6 @@
 
 namespace {
 
-const bool kComponentLookupInstalled = (InstallSetupComponentLookup(), true);
+const bool kComponentLookupInstalled = (InstallSetupComponentLookupWithoutDownloads(), true);
 
 } // namespace

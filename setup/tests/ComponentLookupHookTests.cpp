@@ -39,7 +39,19 @@ TEST(ComponentLookupHook, CodecsFindRegisteredComponentsOnlyThroughTheInstalledL
     path[0] = 0;
     EXPECT_TRUE(EnsureComponentPath(&task, kNameComponentLookupHook, path));
     EXPECT_EQ(std::wstring(windows), path);
+
+    // Without downloads: registered components are found the same way, a missing one stays missing
+    // at once (no server, no question).
+    InstallSetupComponentLookupWithoutDownloads();
+    path[0] = 0;
+    EXPECT_TRUE(EnsureComponentPath(&task, kNameComponentLookupHook, path));
+    EXPECT_EQ(std::wstring(windows), path);
+    wcscpy(path, L"untouched");
+    EXPECT_FALSE(EnsureComponentPath(&task, L"QuorvelHookTestMissing", path));
     EXPECT_FALSE(InstallComponentPathOnDemand(L"QuorvelHookTestMissing", L"Missing", path, &task));
+    EXPECT_EQ(L'\0', path[0]);
+    UpdateComponent(&task, L"QuorvelHookTestMissing");
+    EXPECT_FALSE(FindComponentPath(L"QuorvelHookTestMissing", path));
 
     InstallComponentLookup(before);
     DeleteRegistryTree(HKEY_CURRENT_USER, kKeyComponentLookupHook);

@@ -48,7 +48,7 @@ public:
     DownloadWindow() : ProgressTaskDialog(L"Downloading Update") {}
     bool RunTask() override
     {
-        m_result = DownloadAndRunInstaller(*this, m_baseName, L"Quorvel");
+        m_result = DownloadAndRunInstaller(*this, m_baseName, L"Quorvel", L"vc", false);
         if (m_result == 2)
             ReportError(L"The installer could not be downloaded. Please check your internet connection and "
                         L"firewall settings and try again later.");

@@ -29,7 +29,7 @@ int InstallInProgressWindow(HWND owner, const wchar_t* comp, const wchar_t* key,
 {
     ScopedProgressDialog progress(owner, L"Downloading Installer");
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    const int result = DownloadAndRunInstaller(progress, comp, key);
+    const int result = DownloadAndRunInstaller(progress, comp, key, L"pn", true);
     SetCursor(old);
     return result;
 }
