@@ -1,6 +1,6 @@
 #include "elements/LineElement.h"
 
-#include "elements/ElementFrameTool.h"
+#include "elements/LineEditTool.h"
 
 #include "document/drawing/DrawGroupScope.h"
 #include "document/drawing/DrawingRecords.h"
@@ -175,5 +175,16 @@ StyledPath* BuildLineStylePreview(const LineProperties& record)
 
 Tool* LineElement::CreateEditTool()
 {
-    return new (std::nothrow) ElementFrameTool(this);
+    const LineProperties record = GetProperties();
+    auto* tool = new (std::nothrow) LineEditTool(this, record.strokeWidth, record.stroke.colour);
+    if (tool)
+        tool->SetEndpoints(record.start.x, record.start.y, record.end.x, record.end.y);
+    return tool;
+}
+
+bool LineElement::ApplyEditTool(Tool* tool, bool addUndo, UndoActionGroup* container)
+{
+    // The line takes the ends its own tool reports; other tools change nothing here.
+    auto* line = dynamic_cast<LineEditTool*>(tool);
+    return line && ApplyEditedPoints(line->StartPoint(), line->EndPoint(), addUndo, container);
 }

@@ -20,8 +20,10 @@ public:
     // the figures of the caps.
     LRectF& GetBounds(LRectF& out) const override;
     Element* Clone() const override;
-    // The frame tool until the line's own edit tool comes: it shows the line's bounds.
+    // The line's edit tool (LineEditTool) over its two points.
     Tool* CreateEditTool() override;
+    // The two points of the line's edit tool, as ApplyEditedPoints sets them.
+    bool ApplyEditTool(Tool* tool, bool addUndo, UndoActionGroup* container) override;
     bool IsPlain() const override { return true; }
     void FillStyledPath(StyledPath* path) const override;
     int DrawVector(int* status, LTaskContext* task, DrawTarget* target) override;

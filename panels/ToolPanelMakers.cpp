@@ -9,6 +9,7 @@
 #include "panels/paths/PolylineOptionsPanel.h"
 #include "panels/strokes/StrokePanelMaker.h"
 #include "panels/colours/ColourPickerInstall.h"
+#include "panels/selection/SelectionPanels.h"
 #include "panels/shapes/ShapePanelMaker.h"
 #include "tools/ToolPanelHost.h"
 #include "ui/window/LWindow.h"
@@ -29,6 +30,14 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
         return new (std::nothrow) BezierOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     case kPolylinePanelId:
         return new (std::nothrow) PolylineOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kWandOptionsPanelId:
+        return new (std::nothrow) WandOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kSelectionBrushPanelId:
+        return new (std::nothrow) SelectionBrushOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kRotateToolPanelId:
+        return new (std::nothrow) RotateToolPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kCenterGuidePanelId:
+        return new (std::nothrow) CenterGuidePanel(host.Handle() ? host.Handle() : host.EditorWindow());
     case kLayerListPanelId:
         return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:

@@ -25,6 +25,7 @@
 #include "trace/TraceSetupDialog.h"
 #include "tools/paths/CropTool.h"
 #include "tools/widgets/ElementSelectWidget.h"
+#include "tools/selection/SelectionToolMakers.h"
 #include "editor/canvas/CanvasToolMakers.h"
 #include "newproject/presets/CodeBuiltPresetSource.h"
 
@@ -77,6 +78,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     makers.cropTool = MakeCropToolForBox;
     makers.elementSelectWidget = MakeElementSelectWidget;
     SetCanvasToolMakers(makers);
+    InstallSelectionToolMakers();
     // The editor's window builds its insert galleries' presets and preset brushes through this maker.
     InstallPresetSourceMaker(MakeCodeBuiltPresetSource);
     return RunProgramEntry(instance);

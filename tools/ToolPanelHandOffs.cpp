@@ -9,6 +9,7 @@
 
 #include "tools/ColourPanelAccess.h"
 #include "tools/ToolPanelAccess.h"
+#include "tools/selection/WandSelectWidget.h"
 #include "tools/widgets/FillToolWidget.h"
 #include "ui/panels/OptionPanel.h"
 #include "ui/panels/PanelStacking.h"
@@ -165,9 +166,12 @@ void ToolPanelHost::LoadPanelFromTool(Tool* tool)
     } else if (kind == kSelectionWidgetKind || kind == kFillToolWidgetKind) {
         // The widgets of the wand's panel (the fill tool's) take its tolerance.
         auto* fill = dynamic_cast<FillToolWidget*>(tool);
+        auto* wand = dynamic_cast<WandSelectWidget*>(tool);
         int32_t tolerance = 0;
         if (fill && fill->OptionPanelId() == kWandOptionPanelId && panel->ReadWandTolerance(tolerance))
             fill->tolerance = tolerance;
+        else if (wand && wand->GetOptionPanelId() == kWandOptionPanelId && panel->ReadWandTolerance(tolerance))
+            wand->tolerance = static_cast<uint8_t>(tolerance < 0 ? 0 : (tolerance > 100 ? 100 : tolerance));
     } else {
         panel->LoadFromTool(tool);
     }

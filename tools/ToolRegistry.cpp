@@ -303,7 +303,7 @@ void ToolRegistry::EnableSwatches(const ToolKeyRow& row, const wchar_t* key)
 bool ToolRegistry::IsAreaSelectionKey(const wchar_t* key)
 {
     return std::wcscmp(key, L"rectselect") == 0 || std::wcscmp(key, L"lasso") == 0 ||
-           std::wcscmp(key, L"ellipseselect") == 0;
+           std::wcscmp(key, L"ellipseselect") == 0 || std::wcscmp(key, L"wand") == 0;
 }
 
 Tool* ToolRegistry::MakeAreaSelection(const wchar_t* key)

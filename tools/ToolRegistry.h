@@ -127,7 +127,7 @@ private:
     // The colour panel's swatches for the key's row: the Bezier tool's fill by its element kind, the
     // custom brush's by its style.
     void EnableSwatches(const ToolKeyRow& row, const wchar_t* key);
-    // "rectselect", "lasso" and "ellipseselect".
+    // "rectselect", "lasso", "ellipseselect" and "wand".
     static bool IsAreaSelectionKey(const wchar_t* key);
     // The area-selection widget of the key by its maker (null without one), holding the area the active
     // area selection holds.

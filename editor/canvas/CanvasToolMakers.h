@@ -8,8 +8,15 @@
 #include "foundation/geometry/LGeometry.h"
 
 class CanvasView;
+class LImage;
 class Tool;
-struct WandSettings;
+
+// What the wand and fill widgets are made with: the picture they sample (the flattened project, not
+// owned: the widget keeps a copy) and the tolerance in percent.
+struct WandSettings {
+    LImage* image = nullptr;
+    int tolerance = 5;
+};
 
 struct CanvasToolMakers {
     // A crop tool on the box (canvas units, left, top, right, bottom).

@@ -174,16 +174,18 @@ void CanvasView::InvalidateToolOverlay(const LRectF& area)
 
 void CanvasView::PaintToolOverlay(LGraphics& graphics)
 {
-    if ((!m_currentTool && !m_hoverTool) || m_zoom <= 0.0f || !graphics.HasGdip())
+    // Without an element tool the widget (an area selection, its marching ants) paints its frame.
+    Tool* framed = m_currentTool ? m_currentTool : m_toolWidget;
+    if ((!framed && !m_hoverTool) || m_zoom <= 0.0f || !graphics.HasGdip())
         return;
     PaintToolPreviews(graphics);
     // Tools paint in canvas units: the page origin and the zoom make them window pixels.
     graphics.PushTransform();
     graphics.TranslateTransform(static_cast<float>(PageOriginX()), static_cast<float>(PageOriginY()));
     graphics.ScaleTransform(m_zoom, m_zoom);
-    if (m_currentTool)
-        m_currentTool->PaintFrame(graphics);
-    if (m_hoverTool && m_hoverTool != m_currentTool)
+    if (framed)
+        framed->PaintFrame(graphics);
+    if (m_hoverTool && m_hoverTool != framed)
         m_hoverTool->DrawOutline(graphics, true);
     graphics.PopTransform();
 }

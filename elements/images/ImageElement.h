@@ -95,6 +95,8 @@ protected:
                                UndoActionGroup* container);
     // ApplyEditTool's plain transform and distortions, under the lock.
     bool ApplyTransformTool(TransformTool& tool, bool addUndo, UndoActionGroup* container, UndoAction*& discarded);
+    // The tool's skew, perspective or distortion baked into the picture, which takes the transformed box.
+    bool ApplyTransformation(TransformTool& tool, bool addUndo, UndoActionGroup* container, UndoAction*& discarded);
     // The picture drawn (mirrored, faded as a watermark, or its sketch, which is kept as the derived
     // image), rotated about the centre; relative: at the bounds' top-left corner.
     int DrawPicture(LTaskContext* task, DrawTarget* target, bool relative, const LRectF& bounds);

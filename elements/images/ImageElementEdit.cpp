@@ -95,10 +95,11 @@ bool ImageElement::ApplyTransformTool(TransformTool& tool, bool addUndo, UndoAct
     ImageProperties& r = m_record;
     const LRectF oldRect = r.GetRect();
     const float oldRotation = r.rotation;
+    if (tool.GetActiveMode() != kTransformPlain)
+        return ApplyTransformation(tool, addUndo, container, discarded);
     LRectF rect = tool.GetRect();
     const float rotation = tool.GetRotation();
-    const int32_t mode = tool.GetActiveMode();
-    if (SameRect(rect, oldRect) && rotation == oldRotation && mode == kTransformPlain)
+    if (SameRect(rect, oldRect) && rotation == oldRotation)
         return false;
 
     r.FitToBounds(oldRect, rect, 0.0f);
@@ -108,37 +109,54 @@ bool ImageElement::ApplyTransformTool(TransformTool& tool, bool addUndo, UndoAct
     if (r.watermark && r.manualPositioning)
         r.WatermarkScaleFromSize();
     r.rotation = rotation;
-
-    if (mode == kTransformPlain) {
-        tool.SetRect(rect);
-        if (addUndo)
-            discarded = RecordGeometry(oldRect, oldRotation, rect, rotation, container);
-        // The traced paths stay and follow through the fit rectangle.
-        return true;
-    }
-
-    LImage distorted;
-    LPointF offset{0, 0};
-    if (!tool.Distort(distorted, offset))
-        return false;
-    const float pw = static_cast<float>(distorted.format.width), ph = static_cast<float>(distorted.format.height);
-    if (mode == kTransformDistortFree) {
-        rect = LRectF{rect.left + offset.x, rect.top + offset.y, rect.left + offset.x + pw, rect.top + offset.y + ph};
-    } else if (mode == kTransformDistortSkew) {
-        rect = LRectF{rect.left + offset.x, rect.top, rect.left + offset.x + pw, rect.bottom};
-    } else {
-        rect = LRectF{rect.left, rect.top, rect.left + pw, rect.top + ph};
-    }
+    tool.SetRect(rect);
     if (addUndo)
         discarded = RecordGeometry(oldRect, oldRotation, rect, rotation, container);
+    // The traced paths stay and follow through the fit rectangle.
+    return true;
+}
+
+bool ImageElement::ApplyTransformation(TransformTool& tool, bool addUndo, UndoActionGroup* container,
+                                       UndoAction*& discarded)
+{
+    ImageProperties& r = m_record;
+    const LRectF oldRect = r.GetRect();
+    const float oldRotation = r.rotation;
+    // A transformation that moved nothing changes nothing.
+    LPointF corners[4];
+    LPointF shear{};
+    float top = 0.0f, bottom = 0.0f, smaller = 0.0f;
+    const int32_t mode = tool.GetActiveMode();
+    const bool moved = mode == kTransformDistort ? tool.GetDistortCorners(corners)
+                                                 : (mode == kTransformSkew ? tool.GetSkew(shear, corners[0])
+                                                                           : tool.GetPerspective(top, bottom, smaller));
+    if (!moved) {
+        tool.Applied();
+        return false;
+    }
+    // The tool's picture (flipped and turned as shown) skewed, tapered or distorted, bilinear.
+    LImage transformed;
+    LPointF origin{0, 0};
+    if (!tool.RenderTransformed(true, transformed, origin))
+        return false;
+    const LRectF& box = tool.TransformBox();
+    const float pw = static_cast<float>(transformed.format.width);
+    const float ph = static_cast<float>(transformed.format.height);
+    const LRectF rect{box.left + origin.x, box.top + origin.y, box.left + origin.x + pw, box.top + origin.y + ph};
+    if (addUndo)
+        discarded = RecordGeometry(oldRect, oldRotation, rect, 0.0f, container);
     r.SetRect(rect);
+    // The rotation is in the pixels now.
+    r.rotation = 0.0f;
     // The tool showed the picture as drawn; mirrored here, drawing with the same flips shows it again.
     if (r.MakeFlipMode() != 0)
-        LImage::TransformInPlace(distorted, r.MakeFlipMode());
-    r.picture.TakeFrom(distorted);
+        LImage::TransformInPlace(transformed, r.MakeFlipMode());
+    r.picture.TakeFrom(transformed);
     r.imageSupplied = 1;
+    tool.Applied();
+    tool.SetRotation(0.0f);
     tool.SetRect(rect);
-    tool.SetImage(r.picture);
+    tool.SetSourceImage(r.picture);
     if (r.vectorised)
         r.SetPathList(nullptr);
     return true;

@@ -1,9 +1,10 @@
 #pragma once
-// The edit tool of the image kinds as the elements see it: the picture's rectangle and rotation, a
-// copy of the picture it shows, the manual-positioning flag of a watermark, and the distortion mode
-// with its parameters. The drawing tools give it its handles and dragging; the image elements create
-// it and take its rectangle, rotation and distorted picture back.
-#include "document/bases/Tool.h"
+// TransformTool: the edit tool of the image kinds. Besides the move, resize and rotate handles of a shape
+// tool it skews (mode 1), perspective-warps (mode 2) and distorts (mode 3) the picture: the canvas's tool
+// commands 5, 6 and 2 start a mode, handles on the sides or corners of a quadrilateral are dragged with a
+// live preview of the transformed picture, and once finished the image element reads the result and
+// transforms its own picture (SkewImage, TaperImage, DistortImage). Commands 8 and 9 flip the preview.
+#include "elements/paths/ShapeEditTool.h"
 #include "foundation/geometry/LGeometry.h"
 #include "imaging/LImage.h"
 
@@ -11,65 +12,115 @@
 
 class Element;
 
-// Modes of the tool: a plain transform, or one of the three distortions.
+// The transformation in force; plain when none is active or pending.
 enum TransformMode : int32_t {
     kTransformPlain = 0,
-    kTransformDistortFree = 1,    // the picture and an offset by which x and y move
-    kTransformDistortSkew = 2,    // the picture and an x offset; only x and the width change
-    kTransformDistortInPlace = 3, // the picture; the position stays
+    kTransformSkew = 1,
+    kTransformPerspective = 2,
+    kTransformDistort = 3,
 };
 
-// What the distortion modes are given besides the picture: the four corners the user dragged
-// (top-left, top-right, bottom-right, bottom-left, in the picture's pixels) and an amount.
-struct TransformDistortion {
-    LPointF corners[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
-    float amount = 0.0f;
-};
+// The canvas's tool commands the tool takes.
+constexpr int kToolCommandDistort = 2;
+constexpr int kToolCommandSkew = 5;
+constexpr int kToolCommandPerspective = 6;
+constexpr int kToolCommandFlipHorizontal = 8;
+constexpr int kToolCommandFlipVertical = 9;
 
-// A distortion: a new picture of the source for the mode and parameters, and its offset; false when it
-// cannot be made. The option panels install it at start-up; until then no distortion can be made.
-using ImageDistortionFunction = bool (*)(int32_t mode, LImage& source, const TransformDistortion& parameters,
-                                         LImage& out, LPointF& offset);
-// Installs the function and hands back the one it replaces (tests restore it).
-ImageDistortionFunction InstallImageDistortion(ImageDistortionFunction function);
+// The handles of a transformation: corners 1 to 4 (top-left, top-right, bottom-right, bottom-left),
+// sides 5 left, 6 top, 7 right, 8 bottom, 9 inside the box.
+constexpr int32_t kTransformSideLeft = 5;
+constexpr int32_t kTransformSideTop = 6;
+constexpr int32_t kTransformSideRight = 7;
+constexpr int32_t kTransformSideBottom = 8;
+constexpr int32_t kTransformInside = 9;
 
-class TransformTool : public Tool {
+class TransformTool : public ShapeEditTool {
 public:
-    TransformDistortion distortion;
     bool manualPositioning = false; // a watermark placed by hand
-    bool flipHorizontal = false;    // the flips the image panel asks of the picture
+    bool flipHorizontal = false;    // the flips applied to the preview
     bool flipVertical = false;
-    float marginX = 0.0f; // how far the picture's painting reaches beyond its box
 
     explicit TransformTool(Element* element);
 
-    float GetMargin() const override { return marginX; }
-    // The box and rotation, the picture's rectangle, the picture itself (taken from the fresh tool),
-    // the margin, frame flag and manual positioning; the flips the panel asks for stay. Refused in a
-    // distortion mode, whose corners belong to the picture the tool holds.
+    // The box and rotation, the picture (taken from the fresh tool), the margin, frame flag and manual
+    // positioning; the flips stay. Refused while a transformation is active or pending.
     bool FollowElementTool(Tool& fresh) override;
-    // The picture's box as the element outline; none for a watermark whose frame flag is clear.
-    void DrawOutline(LGraphics& graphics, bool highlight) override;
+    void DrawOutline(LGraphics& graphics, bool highlight) override { DrawBoxOutline(graphics, highlight); }
+    // The knife may cut every image but a sketch.
+    bool IsCuttableShape() const override;
 
-    // The picture's unrotated rectangle (left, top, right, bottom): the tool's box, which drags and
-    // the editor's exact sizes change.
-    void SetRect(const LRectF& rect);
+    // The picture's unrotated rectangle (left, top, right, bottom): the tool's box.
+    void SetRect(const LRectF& rect) { SetBounds(rect, true); }
     LRectF GetRect() const { return GetBounds(); }
-    // Copies the picture; false, the tool's picture empty, when it cannot be copied.
-    bool SetImage(LImage& picture);
-    LImage& GetImage() { return m_picture; }
-    void SetFlips(bool horizontal, bool vertical)
-    {
-        flipHorizontal = horizontal;
-        flipVertical = vertical;
-    }
-    int32_t GetActiveMode() const { return m_mode; }
-    void SetActiveMode(int32_t mode) { m_mode = mode; }
-    // The distortion of the active mode through the installed function; false in the plain mode,
-    // without a function or when it fails.
-    bool Distort(LImage& out, LPointF& offset);
+    // The source becomes a copy of the picture (the drag delta cleared); false, the source empty, when it
+    // cannot be copied.
+    bool SetSourceImage(LImage& picture);
+    bool SetImage(LImage& picture) { return SetSourceImage(picture); }
+    LImage& GetImage() { return m_source; }
+    // The flips; the preview follows while a transformation is active or pending.
+    void SetFlips(bool horizontal, bool vertical);
+
+    // --- the transformations ---
+    bool OnCommand(int commandId, bool& needsRedraw, bool& changedOut) override;
+    // The mode while a transformation is active or pending, else plain.
+    int32_t GetActiveMode() const { return m_active || m_pending ? m_mode : kTransformPlain; }
+    bool IsTransforming() const { return m_active; }
+    // Shear (top shift - bottom shift, left shift - right shift) and origin (the smaller of each pair);
+    // true when there is a shear.
+    bool GetSkew(LPointF& shear, LPointF& origin) const;
+    // The top and bottom edge shifts and the smaller one; true when either is not 0.
+    bool GetPerspective(float& top, float& bottom, float& smaller) const;
+    // The corners as offsets from the box's top-left; the pending mark clears. True when a corner moved.
+    bool GetDistortCorners(LPointF corners[4]);
+    // The picture the transformation starts from: the preview when there is one, else the source.
+    LImage& GetTransformSource() { return m_preview.IsValid() ? m_preview : m_source; }
+    // The picture transformed as the element will (bilinear) or as the live preview shows it (nearest),
+    // in the tool's mode, and where its top-left lies from the box's; false when it cannot be made.
+    bool RenderTransformed(bool bilinear, LImage& out, LPointF& origin);
+    // The box the transformation works on (the element's box grown around its rotation).
+    const LRectF& TransformBox() const { return m_box; }
+    // The handle of a transformation under the point (0 none); the transform handles without one.
+    int32_t HitTransformHandle(float x, float y) const;
+
+    // Ends the transformation: pending until the element applies it; the box becomes the transformed
+    // one, the rotation 0. True.
+    bool Finish();
+    // Drops the transformation in progress.
+    void Cancel();
+    // The element took the transformation: nothing is pending and the preview goes.
+    void Applied();
+    bool HasPendingChange() const override { return m_active; }
+    void DiscardPendingChange() override { Cancel(); }
+
+    void PaintFrame(LGraphics& graphics) override;
+    bool OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut) override;
+    bool OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut) override;
+    bool OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void* horizontalGuides,
+                     const void* verticalGuides, const SelectionBox* boxes) override;
 
 private:
-    LImage m_picture;
-    int32_t m_mode = kTransformPlain;
+    void Start(int32_t mode);
+    void ComputeBox();
+    void RebuildPreview();
+    void RestoreRenderFlag();
+    // The quadrilateral from the box, the shifts and the distort offsets.
+    void PlaceCorners();
+    LPointF SideMiddle(int32_t side) const;
+
+    bool m_active = false;
+    bool m_pending = false;
+    bool m_dragging = false;
+    bool m_renderFlagSaved = false;
+    uint8_t m_savedRenderFlag = 0;
+    int32_t m_mode = kTransformDistort;
+    LRectF m_box = {0, 0, 0, 0};
+    LPointF m_distortStart[4] = {};
+    LPointF m_distort[4] = {};
+    LPointF m_dragStart = {0, 0};
+    LPointF m_dragDelta = {0, 0};
+    float m_skew[4] = {0, 0, 0, 0};  // left edge vertical, top horizontal, right vertical, bottom horizontal
+    float m_perspective[2] = {0, 0}; // top edge, bottom edge
+    LImage m_source;
+    LImage m_preview;
 };

@@ -174,6 +174,9 @@ EditorWindow::LayerNoteResult EditorWindow::OnCanvasActionNotification(int code,
         if (!SentByThisThread())
             break;
         auto* action = reinterpret_cast<UndoAction*>(wparam);
+        // An action is taken only from the canvas's ledger of blocks it handed out.
+        if (action && !(m_canvas && m_canvas->HandOffs().Take(action)))
+            break;
         if (!project) {
             delete action;
             break;

@@ -7,6 +7,8 @@
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/canvasarea/ZoomSteps.h"
+#include "editor/edit/EditCycle.h"
+#include "editor/edit/FlattenRequest.h"
 #include "editor/galleries/PresetGalleries.h"
 #include "editor/layers/LayerElementList.h"
 #include "foundation/settings/FeatureFlags.h"
@@ -167,6 +169,11 @@ void EditorWindow::ChooseTool(int command)
         m_lastStrokeCommand = tool;
     if ((tool >= kCmdRectangular && tool <= kCmdMagicWand) || tool == kCmdSelectionBrush)
         m_lastAreaSelectCommand = tool;
+    // The wand and the fill tool work on a fresh flattened picture of the project.
+    if ((tool == kCmdMagicWand || tool == kCmdFill) && m_cycle && !m_cycle->GetFlattenRequest()) {
+        m_cycle->SetFlattenRequest(std::unique_ptr<FlattenRequest>(new (std::nothrow) FlattenRequest(1)));
+        CommitEdit();
+    }
     UpdateToolButtons(tool);
     ShowToolTip(tool);
 }

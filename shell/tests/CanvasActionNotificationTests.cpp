@@ -283,15 +283,24 @@ TEST_F(CanvasActionTest, AToolsUndoStepsAreRecordedAndARunOfThemLeavesTogether)
 {
     UndoHistory& history = CurrentProject()->history;
     const uint32_t before = history.GetCount();
-    Notify(kCanvasNotifyToolUndoAction, reinterpret_cast<WPARAM>(new UndoActionGroup(L"Area Selection Change")), 1);
-    Notify(kCanvasNotifyToolUndoAction, reinterpret_cast<WPARAM>(new UndoActionGroup(L"Area Selection Change")), 0);
+    // Actions are taken from the canvas's ledger; one it never handed out is left alone.
+    auto handOut = [this](UndoAction* action) {
+        editor.Canvas()->HandOffs().Add(action, [](void* block) { delete static_cast<UndoAction*>(block); });
+        return reinterpret_cast<WPARAM>(action);
+    };
+    Notify(kCanvasNotifyToolUndoAction, handOut(new UndoActionGroup(L"Area Selection Change")), 1);
+    Notify(kCanvasNotifyToolUndoAction, handOut(new UndoActionGroup(L"Area Selection Change")), 0);
+    EXPECT_EQ(before + 2, history.GetCount());
+    UndoActionGroup stray(L"Stray");
+    Notify(kCanvasNotifyToolUndoAction, reinterpret_cast<WPARAM>(&stray), 0);
     EXPECT_EQ(before + 2, history.GetCount());
     EXPECT_EQ(L"Area Selection Change", shelltest::NewestStepName(*CurrentProject()));
 
     // From another thread the action is neither recorded nor taken.
     auto* foreign = new UndoActionGroup(L"Foreign");
-    NotifyFromOtherThread(136, reinterpret_cast<WPARAM>(foreign), 0);
+    NotifyFromOtherThread(136, handOut(foreign), 0);
     EXPECT_EQ(before + 2, history.GetCount());
+    EXPECT_TRUE(editor.Canvas()->HandOffs().Take(foreign));
     delete foreign;
 
     Notify(kCanvasNotifyToolUndoAction, 0, 0);

@@ -12,6 +12,7 @@
 #include "document/records/PaintValue.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvasarea/ElementOptionsPopup.h"
 #include "editor/canvasarea/ZoomSteps.h"
 #include "editor/galleries/PresetGalleries.h"
@@ -28,6 +29,8 @@
 #include "shell/controllers/EditorControllers.h"
 #include "shell/options/OptionsSheet.h"
 #include "tools/ToolCommands.h"
+#include "tools/ToolPanelAccess.h"
+#include "tools/ToolPanelHost.h"
 #include "shell/welcome/WelcomeOverlay.h"
 #include "shell/TabletOptionsInput.h"
 #include "shell/settings/OptionSettings.h"
@@ -369,6 +372,18 @@ void EditorWindow::OnFlattenDone(int32_t mode, LImage& image)
 {
     if (mode == 0 && m_preview && m_preview->Image().CopyFrom(image))
         m_preview->ShowFullScreen(Handle());
+    // The wand and fill tools sample the flattened picture with the wand panel's tolerance.
+    const wchar_t* key = CurrentToolKey();
+    if (mode == 1 && m_canvasArea && key && (wcscmp(key, L"wand") == 0 || wcscmp(key, L"fill") == 0)) {
+        WandSettings settings;
+        settings.image = &image;
+        EditorTools* tools = Tools();
+        ToolPanelAccess* panel = tools ? tools->PanelHost()->Access(ToolPanel::WandFill) : nullptr;
+        int32_t tolerance = 0;
+        if (panel && panel->ReadWandTolerance(tolerance))
+            settings.tolerance = tolerance;
+        m_canvasArea->StartFillWidget(settings);
+    }
 }
 
 void EditorWindow::GetDoubleViewSize(int& width, int& height) const

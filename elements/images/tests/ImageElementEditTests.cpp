@@ -7,6 +7,7 @@
 #include "elements/images/TransformTool.h"
 #include "elements/images/tests/ImageTestSupport.h"
 
+#include "testsupport/CpuScalerScope.h"
 #include "testsupport/GdiplusSession.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,6 @@ using namespace image_tests;
 namespace {
 
 const bool kGdiplusImageEdit = RegisterGdiplusSession();
-
-// A distortion that makes a 6 by 4 picture of one colour, moved by (3, 2).
-bool DistortToBlock(int32_t, LImage&, const TransformDistortion&, LImage& out, LPointF& offset)
-{
-    MakeCoordinatePicture(out, 6, 4);
-    offset = LPointF{3, 2};
-    return true;
-}
-
-bool DistortNever(int32_t, LImage&, const TransformDistortion&, LImage&, LPointF&)
-{
-    return false;
-}
 
 EraseStroke MakeImageEraseStroke(float x, float y)
 {
@@ -63,11 +51,9 @@ protected:
         m_element->SetProperties(record, false, nullptr);
         m_element->SetUndoList(&m_undo);
     }
-    void TearDown() override { InstallImageDistortion(m_previousDistortion); }
-
+    CpuScalerScope m_scaler; // the transform tool resamples its preview
     UndoList m_undo;
     std::unique_ptr<ImageElement> m_element;
-    ImageDistortionFunction m_previousDistortion = InstallImageDistortion(nullptr);
 };
 
 } // namespace
@@ -100,27 +86,45 @@ TEST_F(ImageElementEditTest, PlainTransformTakesRectangleAndRotationWithOneUndoS
     EXPECT_FLOAT_EQ(200, m_element->GetProperties().width);
 }
 
+// Drags a handle of the tool from one canvas point to another.
+void DragHandle(TransformTool& tool, LPointF from, LPointF to)
+{
+    bool redraw = false, changed = false;
+    tool.OnMouseDown(from.x, from.y, redraw, changed);
+    tool.OnMouseMove(to.x, to.y, redraw, changed, nullptr, nullptr, nullptr);
+    tool.OnMouseUp(to.x, to.y, redraw, changed);
+}
+
 TEST_F(ImageElementEditTest, DistortionReplacesThePictureMirroredByTheFlips)
 {
     ImageProperties record = m_element->GetProperties();
     record.flipHorizontal = 1;
     m_element->SetProperties(record, false, nullptr);
     std::unique_ptr<TransformTool> tool(static_cast<TransformTool*>(m_element->CreateEditTool()));
-
-    InstallImageDistortion(DistortNever);
-    tool->SetActiveMode(kTransformDistortFree);
+    tool->SetFlips(true, false);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(tool->OnCommand(kToolCommandDistort, redraw, changed));
+    // Corners where they started: nothing to take.
+    ASSERT_TRUE(tool->Finish());
     EXPECT_FALSE(m_element->ApplyEditTool(tool.get(), true, nullptr));
 
-    InstallImageDistortion(DistortToBlock);
+    // The top-right corner 20 to the right: a picture 120 wide over the same top-left.
+    ASSERT_TRUE(tool->OnCommand(kToolCommandDistort, redraw, changed));
+    DragHandle(*tool, {110, 10}, {130, 10});
+    ASSERT_TRUE(tool->Finish());
     EXPECT_TRUE(m_element->ApplyEditTool(tool.get(), true, nullptr));
     record = m_element->GetProperties();
-    EXPECT_TRUE(record.GetRect().Equals(LRectF{13, 12, 19, 16}));
+    EXPECT_TRUE(record.GetRect().Equals(LRectF{10, 10, 130, 60}));
     LImage picture;
     ASSERT_TRUE(m_element->CopyPicture(picture));
-    ASSERT_EQ(6, picture.format.width);
-    // Mirrored: the distortion's column 5 is now column 0.
-    EXPECT_EQ(0xFF500007u, Pixel32At(picture, 0, 0));
-    EXPECT_EQ(6, tool->GetImage().format.width);
+    ASSERT_EQ(120, picture.format.width);
+    ASSERT_EQ(50, picture.format.height);
+    // Mirrored back: the preview's left column (the picture's right, red 9 x 16) is column 119 again,
+    // and beyond the slanted right edge, low down, the transparent white is at column 0.
+    EXPECT_GE((Pixel32At(picture, 119, 20) >> 16) & 0xFFu, 0x80u);
+    EXPECT_EQ(0x00FFFFFFu, Pixel32At(picture, 0, 45));
+    EXPECT_EQ(kTransformPlain, tool->GetActiveMode());
+    EXPECT_EQ(120, tool->GetImage().format.width);
 
     m_undo.Undo();
     ASSERT_TRUE(m_element->CopyPicture(picture));
@@ -278,17 +282,20 @@ TEST_F(ImageElementEditTest, EffectsImageTakesThePaintedPictureAndErasesIntoIt)
 // element; a tool in a distortion mode keeps its own. A picture that has not arrived reads as loading.
 TEST_F(ImageElementEditTest, AToolTakesThePictureAndRectangleOfAFreshToolOutsideADistortion)
 {
-    InstallImageDistortion(DistortToBlock);
     std::unique_ptr<TransformTool> shown(static_cast<TransformTool*>(m_element->CreateEditTool()));
-    shown->SetActiveMode(kTransformDistortFree);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(shown->OnCommand(kToolCommandPerspective, redraw, changed));
+    DragHandle(*shown, {60, 10}, {70, 10}); // the top edge 10 narrower on each side
+    ASSERT_TRUE(shown->Finish());
     ASSERT_TRUE(m_element->ApplyEditTool(shown.get(), true, nullptr));
-    ASSERT_EQ(6, shown->GetImage().format.width);
+    ASSERT_EQ(100, shown->GetImage().format.width);
+    ASSERT_TRUE(shown->OnCommand(kToolCommandSkew, redraw, changed));
     m_undo.Undo();
 
     std::unique_ptr<Tool> fresh(m_element->CreateEditTool());
     EXPECT_FALSE(shown->FollowElementTool(*fresh));
-    EXPECT_EQ(6, shown->GetImage().format.width);
-    shown->SetActiveMode(kTransformPlain);
+    EXPECT_EQ(100, shown->GetImage().format.width);
+    shown->Cancel();
     ImageProperties record = m_element->GetProperties();
     record.rotation = 15;
     m_element->SetProperties(record, false, nullptr);
