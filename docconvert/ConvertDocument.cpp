@@ -5,6 +5,8 @@
 #include "docconvert/PlainText.h"
 #include "docconvert/RtfReader.h"
 #include "docconvert/RtfWriter.h"
+#include "docconvert/word97/WordReader.h"
+#include "docconvert/wordperfect/WordPerfectReader.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/FileRetry.h"
 #include "foundation/files/Paths.h"
@@ -21,7 +23,7 @@ namespace {
 constexpr wchar_t kOpenErrorText[] =
         L"File open error. Possible causes are: Password protected. Open in another application. File too large.";
 
-enum class ReaderKind { Txt, Rtf, Pdf, Later, None };
+enum class ReaderKind { Txt, Rtf, Pdf, Doc, WordPerfect, Later, None };
 
 // Input extensions by reader, tested in order. Formats whose readers are not built yet are known but
 // answered as unsupported.
@@ -33,6 +35,10 @@ ReaderKind ReaderFor(const wchar_t* extension)
         return ReaderKind::Rtf;
     if (_wcsicmp(extension, L".pdf") == 0)
         return ReaderKind::Pdf;
+    if (_wcsicmp(extension, L".doc") == 0)
+        return ReaderKind::Doc;
+    if (_wcsicmp(extension, L".wpd") == 0 || _wcsicmp(extension, L".wp") == 0)
+        return ReaderKind::WordPerfect;
     return ReaderKind::None;
 }
 
@@ -112,6 +118,19 @@ int Convert(LTaskContext* task, ConversionRequest& request)
         break;
     case ReaderKind::Rtf:
         read = ReadRtfDocument(document, input, outputExtension, task);
+        break;
+    case ReaderKind::Doc: {
+        wchar_t text[260] = {};
+        read = ReadWordDocument(text, input, document, task);
+        if (!read && text[0]) {
+            SetMessage(request, text);
+            request.code = kConversionDocReader;
+            return 2;
+        }
+        break;
+    }
+    case ReaderKind::WordPerfect:
+        read = ReadWordPerfectDocument(input, document);
         break;
     case ReaderKind::Pdf:
         SetMessage(request, L"");
