@@ -6,6 +6,7 @@
 #include "docconvert/RtfReader.h"
 #include "docconvert/RtfWriter.h"
 #include "docconvert/word97/WordReader.h"
+#include "docconvert/word97/WordWriter.h"
 #include "docconvert/wordperfect/WordPerfectReader.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/FileRetry.h"
@@ -42,7 +43,7 @@ ReaderKind ReaderFor(const wchar_t* extension)
     return ReaderKind::None;
 }
 
-enum class WriterKind { Txt, Rtf, Xml, None };
+enum class WriterKind { Txt, Rtf, Xml, Doc, None };
 
 WriterKind WriterFor(const wchar_t* extension)
 {
@@ -52,6 +53,8 @@ WriterKind WriterFor(const wchar_t* extension)
         return WriterKind::Rtf;
     if (_wcsicmp(extension, L".xml") == 0)
         return WriterKind::Xml;
+    if (_wcsicmp(extension, L".doc") == 0)
+        return WriterKind::Doc;
     return WriterKind::None;
 }
 
@@ -177,6 +180,9 @@ int Convert(LTaskContext* task, ConversionRequest& request)
         break;
     case WriterKind::Xml:
         written = WriteContentXml(output, document, task);
+        break;
+    case WriterKind::Doc:
+        written = WriteWordDocument(output, document, task);
         break;
     case WriterKind::None:
         break;

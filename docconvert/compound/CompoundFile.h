@@ -77,6 +77,8 @@ public:
 
     // Reads the whole file. On failure the object is closed and empty. An open object is reset first.
     bool Open(const wchar_t* path);
+    // The built-in empty Word 97-2003 document (its six streams in the mini stream), opened.
+    bool CreateFromWordTemplate();
     // The stream of that name (case-sensitive, eight-bit) whose size is at least minimumSize; found in
     // the directory tree first, else in directory order, whatever storage holds it. Null when closed.
     CompoundStream* FindStream(const char* name, uint32_t minimumSize);

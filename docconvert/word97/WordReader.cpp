@@ -1070,8 +1070,9 @@ uint32_t WordDocFile::ProcessSegment(uint32_t start, uint32_t end)
         }
         std::wstring kept;
         for (wchar_t c : segment) {
-            const bool removed = (c >= 1 && c <= 5) || c == 8 || (c >= 19 && c <= 21) || c == 40 || c == 60 ||
-                                 c == 62 || c == 0x2002 || c == 0x2003;
+            // Field marks carry the special flag too; the field walk below consumes them.
+            const bool removed =
+                    (c >= 1 && c <= 5) || c == 8 || c == 40 || c == 60 || c == 62 || c == 0x2002 || c == 0x2003;
             kept += removed ? L'\x1F' : c; // kept at the same length; 31 is dropped below
         }
         segment = kept;
@@ -1100,7 +1101,10 @@ uint32_t WordDocFile::ProcessSegment(uint32_t start, uint32_t end)
                         if (close != std::wstring::npos)
                             target = m_fieldCode.substr(quote + 1, close - quote - 1);
                     }
-                    Add(m_content, DocKind::HyperlinkBegin, MakeNamePayload(target.substr(0, 259).c_str()));
+                    auto* link = new (std::nothrow) LinkPayload;
+                    if (link)
+                        link->target.Assign(target.c_str());
+                    Add(m_content, DocKind::HyperlinkBegin, link);
                     m_hyperlink = true;
                 }
                 m_fieldCode.clear();

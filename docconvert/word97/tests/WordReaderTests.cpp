@@ -24,9 +24,11 @@ WordTokens WordDump(const ConvertedDocument& document)
         std::string line = all[i];
         if (line.rfind("Other", 0) == 0) {
             switch (t->kind) {
-            case DocKind::HyperlinkBegin:
-                line = "HyperlinkBegin" + line.substr(5);
+            case DocKind::HyperlinkBegin: {
+                const auto* link = dynamic_cast<const LinkPayload*>(t->payload);
+                line = "HyperlinkBegin:" + docconvert_tests::Narrow(link ? link->target.Text() : L"");
                 break;
+            }
             case DocKind::HyperlinkText:
                 line = "HyperlinkText" + line.substr(5);
                 break;
