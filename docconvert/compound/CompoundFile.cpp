@@ -89,7 +89,10 @@ bool IsDifatLink(size_t index, uint32_t entriesPerSector)
 // Appends to out, growing it with zero bytes up to position first (a sector beyond the end).
 class SectorWriter {
 public:
-    explicit SectorWriter(std::vector<uint8_t>& out, uint32_t sectorSize) : m_out(out), m_sectorSize(sectorSize) {}
+    // Sectors from sectorLimit on are refused: every sector of a file has its FAT entry.
+    SectorWriter(std::vector<uint8_t>& out, uint32_t sectorSize, size_t sectorLimit)
+            : m_out(out), m_sectorSize(sectorSize), m_sectorLimit(sectorLimit)
+    {}
 
     // Writes bytes into the listed sectors in turn, zero-filling the rest of the last one written and
     // every listed sector the data did not reach. False for an empty buffer or list.
@@ -99,7 +102,7 @@ public:
             return false;
         size_t done = 0;
         for (int32_t sector : sectors) {
-            if (sector < 0)
+            if (sector < 0 || static_cast<size_t>(sector) >= m_sectorLimit)
                 return false;
             const uint64_t position = (static_cast<uint64_t>(sector) + 1) * m_sectorSize;
             if (position + m_sectorSize > kLargestFile)
@@ -119,6 +122,7 @@ public:
 private:
     std::vector<uint8_t>& m_out;
     uint32_t m_sectorSize;
+    size_t m_sectorLimit;
 };
 
 bool NameEquals(const char* a, const char* b)
@@ -274,12 +278,16 @@ bool CompoundFile::ReadFat(const FileImage& file)
     if (m_header.fatSectors > file.SectorCount())
         return false;
     const uint64_t fatEntries = static_cast<uint64_t>(m_header.fatSectors) * perSector;
+    // The DIFAT sector count becomes what was read, so that growing the tables later never sizes the
+    // DIFAT from a damaged header.
+    const uint32_t claimedDifatSectors = m_header.difatSectors;
+    m_header.difatSectors = 0;
     if (m_header.fatSectors > kHeaderDifatEntries) {
         const uint64_t room =
                 kHeaderDifatEntries +
                 perSector * static_cast<uint64_t>(CeilDiv(m_header.fatSectors - kHeaderDifatEntries, perSector - 1));
         int32_t sector = m_header.firstDifatSector;
-        for (uint32_t n = 0; n < m_header.difatSectors && sector != kCompoundEndOfChain; ++n) {
+        for (uint32_t n = 0; n < claimedDifatSectors && sector != kCompoundEndOfChain; ++n) {
             if (m_difat.size() + perSector > room)
                 return false;
             const uint8_t* data = file.Sector(sector);
@@ -288,8 +296,11 @@ bool CompoundFile::ReadFat(const FileImage& file)
             for (uint32_t i = 0; i < perSector; ++i)
                 m_difat.push_back(static_cast<int32_t>(Get32(data + 4 * i)));
             sector = m_difat.back();
+            ++m_header.difatSectors;
         }
     }
+    if (m_header.difatSectors == 0)
+        m_header.firstDifatSector = kCompoundEndOfChain;
     m_fat.assign(static_cast<size_t>(fatEntries), kCompoundFree);
     size_t filled = 0;
     for (size_t i = 0; i < m_difat.size() && filled < m_fat.size(); ++i) {
@@ -771,7 +782,7 @@ bool CompoundFile::Save(const wchar_t* path, LTaskContext* task)
     for (uint32_t i = 0; i < kHeaderDifatEntries; ++i)
         Put32(h + 76 + 4 * i, static_cast<uint32_t>(i < m_difat.size() ? m_difat[i] : kCompoundFree));
 
-    SectorWriter writer(out, m_sectorSize);
+    SectorWriter writer(out, m_sectorSize, m_fat.size());
     const uint32_t perSector = m_sectorSize / 4;
     std::vector<uint8_t> bytes;
     std::vector<int32_t> sectors;

@@ -6,6 +6,7 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/StoppedTaskContext.h"
+#include "testsupport/TestDataFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -308,4 +309,25 @@ TEST_F(CompoundFiles, SaveStopsWithoutTouchingTheFile)
     CompoundFile closed;
     LNullTaskContext task;
     EXPECT_FALSE(closed.Save(path.c_str(), &task));
+}
+
+TEST_F(CompoundFiles, FormerCrashersOpenGrowAndSaveSafely)
+{
+    // Inputs that once made the container fault or ask for close to a gigabyte (a damaged DIFAT count).
+    for (const wchar_t* name : {L"compound\\crasher-1.cfb", L"compound\\crasher-2.cfb", L"compound\\crasher-3.cfb"}) {
+        const std::wstring path = TestDataPath(name);
+        if (path.empty())
+            GTEST_SKIP() << "QUORVEL_TEST_DATA is not set";
+        CompoundFile file;
+        if (!file.Open(path.c_str()))
+            continue;
+        if (file.Directory().size() > 1 && file.Directory()[1].nameLength)
+            file.ReallocateStream(file.Directory()[1].name, 5000);
+        LNullTaskContext task;
+        const std::wstring saved = PathOf(L"again.cfb");
+        if (file.Save(saved.c_str(), &task)) {
+            CompoundFile again;
+            EXPECT_TRUE(again.Open(saved.c_str()));
+        }
+    }
 }

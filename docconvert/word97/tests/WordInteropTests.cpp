@@ -4,6 +4,7 @@
 #include "docconvert/DocumentModel.h"
 #include "docconvert/tests/TokenDump.h"
 #include "docconvert/word97/WordReader.h"
+#include "docconvert/word97/WordWriter.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "testsupport/ImageCodecsSession.h"
 
@@ -89,4 +90,14 @@ TEST(WordInterop, ConvertsForTheInteropCheck)
             fprintf(file, "%s\n", WordInteropLine(t).c_str());
         fclose(file);
     }
+
+    // Our .doc, whose words the script knows: a bold word, a centred paragraph, a numbered list.
+    ConvertedDocument ours;
+    docconvert_tests::DocBuilder b(ours);
+    b.Text(L"Quorvel opening ").Add(DocKind::BoldOn).Text(L"Boldword").Add(DocKind::BoldOff).Text(L" plain");
+    b.Add(DocKind::ParagraphEnd).Add(DocKind::AlignCenter).Text(L"Centred words").Add(DocKind::ParagraphEnd);
+    b.Add(DocKind::ListBegin).Level(0, kListDecimal, L"%1.").Int(DocKind::ListLevel, 0);
+    b.Add(DocKind::ListItem).Text(L"Itemone").Add(DocKind::ListItem).Text(L"Itemtwo").Add(DocKind::ListEnd);
+    b.Add(DocKind::AlignLeft).Text(L"Closing words").Add(DocKind::ParagraphEnd);
+    EXPECT_TRUE(WriteWordDocument(WordInteropPath(out, "ours.doc").c_str(), ours, &task));
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # LibreOffice against the Word 97-2003 reader (WordInterop.ConvertsForTheInteropCheck): LibreOffice's .doc
 # files (bold, a table, two lists, a PNG and a JPEG picture, a hyperlink) become text with the words of
-# LibreOffice's own text export, and the pictures and the link come through as tokens.
+# LibreOffice's own text export, and the pictures and the link come through as tokens; the .doc we write
+# is read by antiword, catdoc and LibreOffice with our words and bold.
 # Usage: word-interop.sh <emulator> <docconvert_tests.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../testsupport/interop-lib.sh"
-interop_begin docconvert-word-interop "$1" "$2" soffice python3
+interop_begin docconvert-word-interop "$1" "$2" soffice python3 antiword catdoc
 # The system's python3 holds the Debian modules (PIL) even where another python3 comes first on the path.
 py=python3
 [ -x /usr/bin/python3 ] && py=/usr/bin/python3
@@ -52,7 +53,28 @@ check "the PNG picture comes through" grep -q '^Picture png$' "$out/png-tokens.t
 check "the JPEG picture comes through" grep -q '^Picture jpg$' "$out/jpeg-tokens.txt"
 check "the link comes through" grep -q '^HyperlinkBegin http://example.org/page$' "$out/link-tokens.txt"
 check "the link's text comes through" grep -q '^HyperlinkText "the example site"$' "$out/link-tokens.txt"
+
+# Our .doc read by antiword, catdoc and LibreOffice; its container listed by olefile.
+expected="Quorvel opening Boldword plain Centred words Itemone Itemtwo Closing words"
+check "ours.doc written" test -s "$out/ours.doc"
+antiword "$out/ours.doc" > "$out/antiword.txt" 2>&1 || true
+catdoc -d utf-8 "$out/ours.doc" > "$out/catdoc.txt" 2>&1 || true
+(cd "$out" && soffice_run --convert-to 'txt:Text (encoded):UTF8' ours.doc && soffice_run --convert-to html ours.doc)
+check "antiword reads our words" test "$(words "$out/antiword.txt")" = "$expected"
+check "catdoc reads our words" test "$(words "$out/catdoc.txt")" = "$expected"
+check "LibreOffice reads our words" test "$(words "$out/ours.txt")" = "$expected"
+check "LibreOffice finds bold" grep -qi '<b>boldword</b>' <(tr -d '\n' < "$out/ours.html")
+check "olefile lists our streams with their sizes" "$py" - "$out/ours.doc" <<'PY'
+import sys, olefile
+ole = olefile.OleFileIO(sys.argv[1])
+names = {"/".join(e) for e in ole.listdir()}
+want = {"WordDocument", "1Table", "Data", "\x01CompObj", "\x05SummaryInformation", "\x05DocumentSummaryInformation"}
+assert want <= names, names
+for name in want:
+    assert len(ole.openstream(name).read()) == ole.get_size(name), name
+assert ole.get_size("1Table") >= 4096
+PY
 if [ "$failed" != 0 ]; then
-  for f in "$out"/*-ours.txt "$out"/*-reference.txt "$out"/*-tokens.txt; do echo "== $f"; head -40 "$f"; done
+  for f in "$out"/*-ours.txt "$out"/*-reference.txt "$out"/*-tokens.txt "$out"/antiword.txt "$out"/catdoc.txt "$out"/ours.txt; do echo "== $f"; head -40 "$f"; done
 fi
 exit $failed
