@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -291,6 +292,7 @@ private:
 
     PendingList m_props;
     PendingList m_content;
+    std::unique_ptr<DocTokenAppender> m_append;
 };
 
 void WordDocFile::ReadFontTable()
@@ -1226,7 +1228,12 @@ void WordDocFile::Flush()
     }
     m_props.clear();
     m_content.clear();
-    DocTokenAppender append(m_document);
+    // One append point for the whole walk: a new one would walk the whole list for every segment.
+    if (!m_append)
+        m_append.reset(new (std::nothrow) DocTokenAppender(m_document));
+    if (!m_append)
+        return;
+    DocTokenAppender& append = *m_append;
     for (PendingList* list : {&front, &props, &content}) {
         for (PendingToken& t : *list) {
             if (t.kind < 0)
