@@ -2,7 +2,8 @@
 # Makes a 2,000-page RTF (20,000 paragraphs with bold and coloured runs, 5,000 list items) and one of ten
 # times that, times LibreOffice natively on the first (soffice --headless --convert-to, .rtf to .txt and
 # that text back to .rtf, best of three, less the time of the same calls on a one-line file), then runs
-# docconvert_bench.exe on both files with those figures.
+# docconvert_bench.exe on both files with those figures; LibreOffice's .doc of both files is timed to
+# text the same way by LibreOffice, antiword and docconvert_bench.exe.
 # Usage: bench/docconvert-bench.sh   (after scripts/build.sh x64 docconvert_bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,5 +53,19 @@ to_text=$(soffice_ms "$work/big.rtf" 'txt:Text (encoded):UTF8')
 cp "$work/peer/big.txt" "$work/peer-big.txt"
 to_rtf=$(soffice_ms "$work/peer-big.txt" 'rtf:Rich Text Format')
 echo "soffice start-up ${startup} ms; .rtf -> .txt $((to_text - startup)) ms, .txt -> .rtf $((to_rtf - startup)) ms (start-up taken off)"
+# LibreOffice's .doc of both files (untimed), then .doc -> .txt by LibreOffice and by antiword.
+for name in big big10; do
+  soffice -env:UserInstallation="file://$work/profile" --headless --norestore --convert-to 'doc:MS Word 97' \
+    --outdir "$work" "$work/$name.rtf" >/dev/null 2>&1
+done
+doc_text=$(soffice_ms "$work/big.doc" 'txt:Text (encoded):UTF8')
+antiword_ms=0
+if command -v antiword >/dev/null; then
+  for _ in 1 2 3; do
+    s=$(date +%s%N); antiword "$work/big.doc" > "$work/antiword.txt"; e=$(date +%s%N)
+    t=$(( (e - s) / 1000000 )); if [ $antiword_ms = 0 ] || [ $t -lt $antiword_ms ]; then antiword_ms=$t; fi
+  done
+fi
+echo "soffice .doc -> .txt $((doc_text - startup)) ms (start-up taken off); antiword ${antiword_ms} ms"
 "$root/scripts/wine-exec.sh" "$root/build/x64/bench/docconvert_bench.exe" "Z:${work//\//\\}" \
-  "$((to_text - startup))" "$((to_rtf - startup))"
+  "$((to_text - startup))" "$((to_rtf - startup))" "$((doc_text - startup))" "$antiword_ms"

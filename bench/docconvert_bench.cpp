@@ -2,7 +2,10 @@
 // the text back to RTF through ConvertDocument, best of three, beside LibreOffice's figures for the same
 // file (measured natively by bench/docconvert-bench.sh, less its start-up); then the same on ten times
 // the input, to show how the time grows.
+// When the folder also holds big.doc and big10.doc (LibreOffice's .doc of the same pages), their .doc ->
+// .txt time is shown beside LibreOffice's and antiword's.
 //   docconvert_bench.exe <folder holding big.rtf and big10.rtf> <soffice rtf->txt ms> <soffice txt->rtf ms>
+//                        [<soffice doc->txt ms> <antiword doc->txt ms>]
 #include "BenchHarness.h"
 #include "docconvert/ConvertDocument.h"
 #include "docconvert/DocumentModel.h"
@@ -90,5 +93,25 @@ int main(int argc, char** argv)
     std::printf("  .rtf -> .txt   ours %8.1f ms   x%.1f of the 1x time\n", toText10,
                 toText > 0 ? toText10 / toText : 0.0);
     std::printf("  .txt -> .rtf   ours %8.1f ms   x%.1f of the 1x time\n", toRtf10, toRtf > 0 ? toRtf10 / toRtf : 0.0);
+
+    const std::wstring doc = folder + L"\\big.doc";
+    const std::wstring doc10 = folder + L"\\big10.doc";
+    if (argc >= 6 && GetFileAttributesW(doc.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        GetFileAttributesW(doc10.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        const double peerDoc = std::atof(argv[4]);
+        const double antiwordDoc = std::atof(argv[5]);
+        bool ok = true;
+        const double docMs = bench::BestMs(3, [&] { ok = Convert(doc, folder + L"\\doc-out.txt") && ok; });
+        const double doc10Ms = bench::BestMs(3, [&] { ok = Convert(doc10, folder + L"\\doc10-out.txt") && ok; });
+        if (!ok) {
+            std::fprintf(stderr, "docconvert_bench: a .doc conversion failed\n");
+            return 1;
+        }
+        std::printf("2,000-page .doc (LibreOffice's) -> .txt, best of 3:\n");
+        std::printf("  ours %8.1f ms   soffice %8.1f ms   antiword %8.1f ms   ours/soffice %.3f\n", docMs, peerDoc,
+                    antiwordDoc, peerDoc > 0 ? docMs / peerDoc : 0.0);
+        std::printf("  ten times the input: ours %8.1f ms   x%.1f of the 1x time\n", doc10Ms,
+                    docMs > 0 ? doc10Ms / docMs : 0.0);
+    }
     return 0;
 }

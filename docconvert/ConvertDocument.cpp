@@ -5,6 +5,9 @@
 #include "docconvert/PlainText.h"
 #include "docconvert/RtfReader.h"
 #include "docconvert/RtfWriter.h"
+#include "docconvert/word97/WordReader.h"
+#include "docconvert/word97/WordWriter.h"
+#include "docconvert/wordperfect/WordPerfectReader.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/FileRetry.h"
 #include "foundation/files/Paths.h"
@@ -21,7 +24,7 @@ namespace {
 constexpr wchar_t kOpenErrorText[] =
         L"File open error. Possible causes are: Password protected. Open in another application. File too large.";
 
-enum class ReaderKind { Txt, Rtf, Pdf, Later, None };
+enum class ReaderKind { Txt, Rtf, Pdf, Doc, WordPerfect, Later, None };
 
 // Input extensions by reader, tested in order. Formats whose readers are not built yet are known but
 // answered as unsupported.
@@ -33,10 +36,14 @@ ReaderKind ReaderFor(const wchar_t* extension)
         return ReaderKind::Rtf;
     if (_wcsicmp(extension, L".pdf") == 0)
         return ReaderKind::Pdf;
+    if (_wcsicmp(extension, L".doc") == 0)
+        return ReaderKind::Doc;
+    if (_wcsicmp(extension, L".wpd") == 0 || _wcsicmp(extension, L".wp") == 0)
+        return ReaderKind::WordPerfect;
     return ReaderKind::None;
 }
 
-enum class WriterKind { Txt, Rtf, Xml, None };
+enum class WriterKind { Txt, Rtf, Xml, Doc, None };
 
 WriterKind WriterFor(const wchar_t* extension)
 {
@@ -46,6 +53,8 @@ WriterKind WriterFor(const wchar_t* extension)
         return WriterKind::Rtf;
     if (_wcsicmp(extension, L".xml") == 0)
         return WriterKind::Xml;
+    if (_wcsicmp(extension, L".doc") == 0)
+        return WriterKind::Doc;
     return WriterKind::None;
 }
 
@@ -113,6 +122,19 @@ int Convert(LTaskContext* task, ConversionRequest& request)
     case ReaderKind::Rtf:
         read = ReadRtfDocument(document, input, outputExtension, task);
         break;
+    case ReaderKind::Doc: {
+        wchar_t text[260] = {};
+        read = ReadWordDocument(text, input, document, task);
+        if (!read && text[0]) {
+            SetMessage(request, text);
+            request.code = kConversionDocReader;
+            return 2;
+        }
+        break;
+    }
+    case ReaderKind::WordPerfect:
+        read = ReadWordPerfectDocument(input, document);
+        break;
     case ReaderKind::Pdf:
         SetMessage(request, L"");
         request.code = kConversionPdfInput;
@@ -158,6 +180,9 @@ int Convert(LTaskContext* task, ConversionRequest& request)
         break;
     case WriterKind::Xml:
         written = WriteContentXml(output, document, task);
+        break;
+    case WriterKind::Doc:
+        written = WriteWordDocument(output, document, task);
         break;
     case WriterKind::None:
         break;

@@ -34,6 +34,10 @@
 #include "docconvert/PlainText.h"
 #include "docconvert/RtfReader.h"
 #include "docconvert/RtfWriter.h"
+#include "docconvert/compound/CompoundFile.h"
+#include "docconvert/word97/WordReader.h"
+#include "docconvert/word97/WordWriter.h"
+#include "docconvert/wordperfect/WordPerfectReader.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/render/RasterSwapFile.h"
 #include "editor/clipboard/ClipboardStreams.h"
@@ -769,6 +773,7 @@ void WriteConvertedDocument(const ConvertedDocument& document)
     WritePlainText(scratch, document, &task);
     WriteContentXml(scratch, document, &task);
     WriteRtfDocument(scratch, document, &task, false);
+    WriteWordDocument(scratch, document, &task);
     DeleteFileW(scratch);
 }
 
@@ -778,6 +783,53 @@ void ReadDocconvertText(const ReaderInput& input)
     ConvertedDocument document;
     LNullTaskContext task;
     ReadPlainText(input.path, document, &task);
+    WriteConvertedDocument(document);
+}
+
+// A compound file: opened, every directory name looked up, one stream grown and the container saved and
+// opened again.
+void ReadCompoundFile(const ReaderInput& input)
+{
+    CompoundFile file;
+    if (!file.Open(input.path))
+        return;
+    for (const CompoundDirectoryEntry& entry : file.Directory())
+        if (entry.nameLength)
+            file.FindStream(entry.name, 0);
+    if (file.Directory().size() > 1 && file.Directory()[1].nameLength) {
+        const char* name = file.Directory()[1].name;
+        if (file.ReallocateStream(name, 5000))
+            if (CompoundStream* stream = file.FindStream(name, 0)) {
+                if (stream->data.Allocate(5000))
+                    std::memset(stream->data.data, 0x5A, 5000);
+            }
+    }
+    static wchar_t scratch[kPathChars];
+    if (!scratch[0])
+        MakeTempFilePath(scratch);
+    LNullTaskContext task;
+    if (file.Save(scratch, &task)) {
+        CompoundFile again;
+        again.Open(scratch);
+    }
+    DeleteFileW(scratch);
+}
+
+// A .doc file through the Word 97-2003 reader, then every writer.
+void ReadDocconvertDoc(const ReaderInput& input)
+{
+    ConvertedDocument document;
+    LNullTaskContext task;
+    wchar_t error[260];
+    ReadWordDocument(error, input.path, document, &task);
+    WriteConvertedDocument(document);
+}
+
+// A WordPerfect file through its reader, then every writer.
+void ReadDocconvertWpd(const ReaderInput& input)
+{
+    ConvertedDocument document;
+    ReadWordPerfectDocument(input.path, document);
     WriteConvertedDocument(document);
 }
 
@@ -1128,6 +1180,9 @@ const MutationReader kMutationReaders[] = {
         {"rtf", "rtf", InputForm::Utf8Text, ReadRtfText, 0},
         {"docconvert-txt", "docconvert-txt", InputForm::File, ReadDocconvertText, 0},
         {"docconvert-rtf", "rtf", InputForm::Bytes, ReadDocconvertRtf, 0},
+        {"compound-file", "doc", InputForm::File, ReadCompoundFile, 0},
+        {"doc", "doc", InputForm::File, ReadDocconvertDoc, 0},
+        {"wpd", "wpd", InputForm::File, ReadDocconvertWpd, 0},
         {"json", "json", InputForm::Utf8Text, ReadJson, 0},
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},

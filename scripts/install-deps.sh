@@ -22,6 +22,7 @@
 # (wine-session.sh); libreoffice-writer-nogui reads the RTF the rich-text engine writes (a text test);
 # python3-gi with gir1.2-pango-1.0 and python3-gi-cairo is the rich-text layout benchmark's peer.
 # ghostscript renders the EPS files the EPS export target writes (a targets test).
+# antiword, catdoc and python3-olefile read the .doc files the document converter writes (an interop test).
 # python3-fonttools loads the TrueType subsets the PDF export embeds (a targets test).
 # python3-pil draws the pattern browser's built-in tiles (resources/MakePatternTiles.py).
 # python3-numpy recomputes the denoiser's network (a trace test) and is the denoiser benchmark's peer.
@@ -43,7 +44,7 @@ packages=(wine64 fonts-wine xvfb xauth xdotool cmake ninja-build g++-mingw-w64-x
           liblcms2-dev pkg-config clang-format qpdf poppler-utils
           fonts-liberation fonts-dejavu libreoffice-writer-nogui python3-gi gir1.2-pango-1.0 python3-gi-cairo
           ghostscript python3-fonttools python3-pil python3-numpy potrace openssl curl unrtf
-          osslsigncode)
+          osslsigncode antiword catdoc python3-olefile)
 echo "install-deps: checking that the ${#packages[@]} packages Quorvel needs are installed" >&2
 # One dpkg-query over all names: it lists the packages dpkg knows with their state ("ii" when
 # installed) and fails for those it has never seen, which then count as missing.

@@ -1,0 +1,103 @@
+// The program's side of word-interop.sh: converts LibreOffice's .doc files into text through
+// ConvertDocument, and lists the tokens the reader gives for each, one line per token.
+#include "docconvert/ConvertDocument.h"
+#include "docconvert/DocumentModel.h"
+#include "docconvert/tests/TokenDump.h"
+#include "docconvert/word97/WordReader.h"
+#include "docconvert/word97/WordWriter.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "testsupport/ImageCodecsSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const bool kWordInteropCodecs = RegisterImageCodecsSession();
+
+std::wstring WordInteropPath(const char* folder, const std::string& name)
+{
+    std::wstring path;
+    for (const char* c = folder; *c; ++c)
+        path += wchar_t(*c);
+    path += L"\\";
+    for (char c : name)
+        path += wchar_t(c);
+    return path;
+}
+
+std::string WordInteropLine(const DocToken* t)
+{
+    switch (t->kind) {
+    case DocKind::BoldOn:
+        return "BoldOn";
+    case DocKind::TableBegin:
+        return "TableBegin";
+    case DocKind::ListItem:
+        return "ListItem";
+    case DocKind::HyperlinkText:
+        return "HyperlinkText " + std::string(1, '"') +
+               docconvert_tests::Narrow(static_cast<const TextPayload*>(t->payload)->Text()) + '"';
+    case DocKind::Picture: {
+        const auto* p = dynamic_cast<const PicturePayload*>(t->payload);
+        std::string type;
+        for (const wchar_t* c = p ? p->fileType : L""; *c; ++c)
+            type += char(*c);
+        return "Picture " + type;
+    }
+    case DocKind::HyperlinkBegin: {
+        const auto* link = dynamic_cast<const LinkPayload*>(t->payload);
+        std::string target;
+        for (const wchar_t* c = link ? link->target.Text() : L""; *c; ++c)
+            target += char(*c);
+        return "HyperlinkBegin " + target;
+    }
+    default:
+        return std::to_string(t->kind);
+    }
+}
+
+} // namespace
+
+TEST(WordInterop, ConvertsForTheInteropCheck)
+{
+    const char* out = std::getenv("QUORVEL_WORD_INTEROP_OUT");
+    if (!out || !*out)
+        GTEST_SKIP() << "QUORVEL_WORD_INTEROP_OUT names the folder for word-interop.sh";
+    LNullTaskContext task;
+    for (const char* name : {"bold", "table", "lists", "png", "jpeg", "link"}) {
+        SCOPED_TRACE(name);
+        const std::wstring input = WordInteropPath(out, std::string(name) + ".doc");
+        const std::wstring output = WordInteropPath(out, std::string(name) + "-ours.txt");
+        ConversionRequest* request = ConversionRequest::Create(input.c_str(), output.c_str());
+        ASSERT_NE(nullptr, request);
+        request->AddRef();
+        int result = -1;
+        ConvertDocument(&result, &task, request);
+        EXPECT_EQ(0, result) << request->code;
+        request->Release();
+
+        ConvertedDocument document;
+        wchar_t error[260] = {};
+        EXPECT_TRUE(ReadWordDocument(error, input.c_str(), document, &task));
+        const std::wstring listing = WordInteropPath(out, std::string(name) + "-tokens.txt");
+        FILE* file = _wfopen(listing.c_str(), L"wb");
+        ASSERT_NE(nullptr, file);
+        for (const DocToken* t = document.tokens; t; t = t->next)
+            fprintf(file, "%s\n", WordInteropLine(t).c_str());
+        fclose(file);
+    }
+
+    // Our .doc, whose words the script knows: a bold word, a centred paragraph, a numbered list.
+    ConvertedDocument ours;
+    docconvert_tests::DocBuilder b(ours);
+    b.Text(L"Quorvel opening ").Add(DocKind::BoldOn).Text(L"Boldword").Add(DocKind::BoldOff).Text(L" plain");
+    b.Add(DocKind::ParagraphEnd).Add(DocKind::AlignCenter).Text(L"Centred words").Add(DocKind::ParagraphEnd);
+    b.Add(DocKind::ListBegin).Level(0, kListDecimal, L"%1.").Int(DocKind::ListLevel, 0);
+    b.Add(DocKind::ListItem).Text(L"Itemone").Add(DocKind::ListItem).Text(L"Itemtwo").Add(DocKind::ListEnd);
+    b.Add(DocKind::AlignLeft).Text(L"Closing words").Add(DocKind::ParagraphEnd);
+    EXPECT_TRUE(WriteWordDocument(WordInteropPath(out, "ours.doc").c_str(), ours, &task));
+}
