@@ -5,6 +5,8 @@
 #include "docconvert/PlainText.h"
 #include "docconvert/RtfReader.h"
 #include "docconvert/RtfWriter.h"
+#include "docconvert/docx/DocxReader.h"
+#include "docconvert/docx/DocxWriter.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/FileRetry.h"
 #include "foundation/files/Paths.h"
@@ -21,7 +23,7 @@ namespace {
 constexpr wchar_t kOpenErrorText[] =
         L"File open error. Possible causes are: Password protected. Open in another application. File too large.";
 
-enum class ReaderKind { Txt, Rtf, Pdf, Later, None };
+enum class ReaderKind { Txt, Rtf, Docx, Pdf, Later, None };
 
 // Input extensions by reader, tested in order. Formats whose readers are not built yet are known but
 // answered as unsupported.
@@ -31,12 +33,14 @@ ReaderKind ReaderFor(const wchar_t* extension)
         return ReaderKind::Txt;
     if (_wcsicmp(extension, L".rtf") == 0)
         return ReaderKind::Rtf;
+    if (_wcsicmp(extension, L".docx") == 0)
+        return ReaderKind::Docx;
     if (_wcsicmp(extension, L".pdf") == 0)
         return ReaderKind::Pdf;
     return ReaderKind::None;
 }
 
-enum class WriterKind { Txt, Rtf, Xml, None };
+enum class WriterKind { Txt, Rtf, Xml, Docx, None };
 
 WriterKind WriterFor(const wchar_t* extension)
 {
@@ -46,6 +50,8 @@ WriterKind WriterFor(const wchar_t* extension)
         return WriterKind::Rtf;
     if (_wcsicmp(extension, L".xml") == 0)
         return WriterKind::Xml;
+    if (_wcsicmp(extension, L".docx") == 0)
+        return WriterKind::Docx;
     return WriterKind::None;
 }
 
@@ -113,6 +119,9 @@ int Convert(LTaskContext* task, ConversionRequest& request)
     case ReaderKind::Rtf:
         read = ReadRtfDocument(document, input, outputExtension, task);
         break;
+    case ReaderKind::Docx:
+        read = ReadDocxDocument(input, document, outputExtension, task);
+        break;
     case ReaderKind::Pdf:
         SetMessage(request, L"");
         request.code = kConversionPdfInput;
@@ -158,6 +167,9 @@ int Convert(LTaskContext* task, ConversionRequest& request)
         break;
     case WriterKind::Xml:
         written = WriteContentXml(output, document, task);
+        break;
+    case WriterKind::Docx:
+        written = WriteDocxDocument(output, document, task);
         break;
     case WriterKind::None:
         break;
