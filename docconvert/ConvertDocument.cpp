@@ -7,6 +7,7 @@
 #include "docconvert/RtfWriter.h"
 #include "docconvert/docx/DocxReader.h"
 #include "docconvert/docx/DocxWriter.h"
+#include "docconvert/odt/OdtWriter.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/FileRetry.h"
 #include "foundation/files/Paths.h"
@@ -40,7 +41,7 @@ ReaderKind ReaderFor(const wchar_t* extension)
     return ReaderKind::None;
 }
 
-enum class WriterKind { Txt, Rtf, Xml, Docx, None };
+enum class WriterKind { Txt, Rtf, Xml, Docx, Odt, None };
 
 WriterKind WriterFor(const wchar_t* extension)
 {
@@ -52,6 +53,8 @@ WriterKind WriterFor(const wchar_t* extension)
         return WriterKind::Xml;
     if (_wcsicmp(extension, L".docx") == 0)
         return WriterKind::Docx;
+    if (_wcsicmp(extension, L".odt") == 0)
+        return WriterKind::Odt;
     return WriterKind::None;
 }
 
@@ -170,6 +173,9 @@ int Convert(LTaskContext* task, ConversionRequest& request)
         break;
     case WriterKind::Docx:
         written = WriteDocxDocument(output, document, task);
+        break;
+    case WriterKind::Odt:
+        written = WriteOdtDocument(output, document, task);
         break;
     case WriterKind::None:
         break;

@@ -11,6 +11,7 @@
 #include "docconvert/DocTextHelpers.h"
 #include "docconvert/DocumentModel.h"
 #include "docconvert/docx/DocxFixedParts.h"
+#include "docconvert/package/PackageWriting.h"
 #include "docconvert/package/ZipPackage.h"
 #include "foundation/files/FileRetry.h"
 #include "foundation/files/FolderTree.h"
@@ -19,17 +20,6 @@
 #include "foundation/memory/LBuffer.h"
 
 namespace {
-
-void Appendf(std::string& out, const char* format, ...)
-{
-    char text[512];
-    va_list arguments;
-    va_start(arguments, format);
-    const int n = vsnprintf(text, sizeof(text), format, arguments);
-    va_end(arguments);
-    if (n > 0)
-        out.append(text, size_t(n) < sizeof(text) ? size_t(n) : sizeof(text) - 1);
-}
 
 void AppendWide(std::string& out, const wchar_t* text)
 {
@@ -48,39 +38,13 @@ bool ParseColor(const DocPayload* payload, std::string& out)
     return true;
 }
 
-const wchar_t* PayloadText(const DocPayload* payload)
-{
-    if (const auto* text = dynamic_cast<const TextPayload*>(payload))
-        return text->Text();
-    if (const auto* name = dynamic_cast<const NamePayload*>(payload))
-        return name->name;
-    return L"";
-}
-
-int PayloadInt(const DocPayload* payload, int fallback = 0)
-{
-    const auto* value = dynamic_cast<const IntPayload*>(payload);
-    return value ? value->value : fallback;
-}
-
-bool WriteBytes(const wchar_t* path, const void* bytes, size_t count)
-{
-    HANDLE file = OpenFileWithRetry(path, GENERIC_WRITE, 0, CREATE_ALWAYS, 3000);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes, DWORD(count), &written, nullptr) && written == count;
-    CloseHandle(file);
-    return ok;
-}
-
 bool WritePart(const wchar_t* folder, const wchar_t* name, const std::string& text)
 {
     wchar_t path[kPathChars];
     JoinPath(path, folder, name);
     wchar_t parent[kPathChars];
     ExtractFolderPath(parent, path);
-    return CreateFolderTree(parent) && WriteBytes(path, text.data(), text.size());
+    return CreateFolderTree(parent) && WritePartFile(path, text.data(), text.size());
 }
 
 struct HeaderFooterEntry {
@@ -216,19 +180,20 @@ void DocxWriter::WriteParagraphProperties(std::string& out)
 {
     static const char* const alignments[] = {"left", "right", "center", "both"};
     if (m_alignment >= 0 && m_alignment <= 3)
-        Appendf(out, "<w:jc w:val=\"%s\"/>", alignments[m_alignment]);
+        AppendPartText(out, "<w:jc w:val=\"%s\"/>", alignments[m_alignment]);
     if (m_firstLineSet)
-        Appendf(out, "<w:ind w:firstLine=\"%d\"/>", m_firstLine);
+        AppendPartText(out, "<w:ind w:firstLine=\"%d\"/>", m_firstLine);
     if (m_dropCap > 0)
-        Appendf(out, "<w:framePr w:hAnchor=\"text\" w:wrap=\"around\" w:lines=\"%d\" w:dropCap=\"drop\"/>", m_dropCap);
+        AppendPartText(out, "<w:framePr w:hAnchor=\"text\" w:wrap=\"around\" w:lines=\"%d\" w:dropCap=\"drop\"/>",
+                       m_dropCap);
     if (!m_tabs.empty()) {
         out += "<w:tabs>";
         for (int32_t stop : m_tabs)
-            Appendf(out, "<w:tab w:val=\"left\" w:pos=\"%d\"/>", int(stop));
+            AppendPartText(out, "<w:tab w:val=\"left\" w:pos=\"%d\"/>", int(stop));
         out += "</w:tabs>";
     }
     if (!m_paragraphShading.empty())
-        Appendf(out, "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%s\"/>", m_paragraphShading.c_str());
+        AppendPartText(out, "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%s\"/>", m_paragraphShading.c_str());
 }
 
 void DocxWriter::WriteRunProperties(std::string& out)
@@ -248,7 +213,7 @@ void DocxWriter::WriteRunProperties(std::string& out)
         out += "/>";
     }
     if (m_size > 0)
-        Appendf(out, "<w:sz w:val=\"%d\"/>", int(std::lround(m_size * 2)));
+        AppendPartText(out, "<w:sz w:val=\"%d\"/>", int(std::lround(m_size * 2)));
     if (m_bold)
         out += "<w:b/>";
     if (m_italic)
@@ -260,11 +225,11 @@ void DocxWriter::WriteRunProperties(std::string& out)
                : m_vertical == 2 ? "<w:vertAlign w:val=\"subscript\"/>"
                                  : "<w:vertAlign w:val=\"baseline\"/>";
     if (!m_color.empty())
-        Appendf(out, "<w:color w:val=\"%s\"/>", m_color.c_str());
+        AppendPartText(out, "<w:color w:val=\"%s\"/>", m_color.c_str());
     if (!m_shading.empty())
-        Appendf(out, "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%s\"/>", m_shading.c_str());
+        AppendPartText(out, "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%s\"/>", m_shading.c_str());
     if (m_spacingSet)
-        Appendf(out, "<w:spacing w:val=\"%d\"/>", m_spacing);
+        AppendPartText(out, "<w:spacing w:val=\"%d\"/>", m_spacing);
 }
 
 bool IsContentKind(int kind)
@@ -415,7 +380,7 @@ void DocxWriter::Handle(std::string& out, const DocToken* token)
         m_underline = token->kind == DocKind::UnderlineOn;
         break;
     case DocKind::VerticalPosition:
-        m_vertical = PayloadInt(payload);
+        m_vertical = PackagePayloadInt(payload);
         break;
     case DocKind::HighlightOn:
     case DocKind::RunShadingOn:
@@ -450,26 +415,26 @@ void DocxWriter::Handle(std::string& out, const DocToken* token)
         m_otherFace.clear();
         break;
     case DocKind::FontSizeOn:
-        m_size = wcstod(PayloadText(payload), nullptr) / 2.0;
+        m_size = wcstod(PackagePayloadText(payload), nullptr) / 2.0;
         break;
     case DocKind::FontSizeOff:
         m_size = 0;
         break;
     case DocKind::CharSpacing:
-        m_spacing = PayloadInt(payload);
+        m_spacing = PackagePayloadInt(payload);
         m_spacingSet = true;
         break;
     case DocKind::DropCap:
-        m_dropCap = PayloadInt(payload);
+        m_dropCap = PackagePayloadInt(payload);
         break;
     case DocKind::HeaderBegin:
-        m_inHeader = PayloadInt(payload, 2);
+        m_inHeader = PackagePayloadInt(payload, 2);
         break;
     case DocKind::HeaderEnd:
         m_inHeader = -1;
         break;
     case DocKind::FooterBegin:
-        m_inFooter = PayloadInt(payload, 2);
+        m_inFooter = PackagePayloadInt(payload, 2);
         break;
     case DocKind::FooterEnd:
         m_inFooter = -1;
@@ -487,13 +452,13 @@ void DocxWriter::Handle(std::string& out, const DocToken* token)
         break;
     case DocKind::CellBegin:
         if (!m_cellOpen && m_columns > 0) {
-            Appendf(out,
-                    "<w:tc><w:tcPr><w:tcW w:w=\"%u\" w:type=\"dxa\"/><w:tcBorders>"
-                    "<w:top w:val=\"single\" w:sz=\"1\" w:space=\"0\" w:color=\"000000\"/>"
-                    "<w:left w:val=\"single\" w:sz=\"1\" w:space=\"0\" w:color=\"000000\"/>"
-                    "<w:right w:val=\"single\" w:sz=\"1\" w:space=\"0\" w:color=\"000000\"/>"
-                    "<w:bottom w:val=\"single\" w:sz=\"1\" w:space=\"0\" w:color=\"000000\"/></w:tcBorders>",
-                    unsigned((m_textWidth - 1) / m_columns + 1));
+            AppendPartText(out,
+                           "<w:tc><w:tcPr><w:tcW w:w=\"%u\" w:type=\"dxa\"/><w:tcBorders>"
+                           "<w:top w:val=\"single\" w:sz=\"1\" w:space=\"0\" w:color=\"000000\"/>"
+                           "<w:left w:val=\"single\" w:sz=\"1\" w:space=\"0\" w:color=\"000000\"/>"
+                           "<w:right w:val=\"single\" w:sz=\"1\" w:space=\"0\" w:color=\"000000\"/>"
+                           "<w:bottom w:val=\"single\" w:sz=\"1\" w:space=\"0\" w:color=\"000000\"/></w:tcBorders>",
+                           unsigned((m_textWidth - 1) / m_columns + 1));
             std::string fill = "auto";
             for (const DocToken* t = token->next; t && t->kind != DocKind::CellEnd; t = t->next)
                 if (t->kind == DocKind::ShadingOn) {
@@ -501,7 +466,7 @@ void DocxWriter::Handle(std::string& out, const DocToken* token)
                         fill = "auto";
                     break;
                 }
-            Appendf(out, "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%s\"/></w:tcPr>", fill.c_str());
+            AppendPartText(out, "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%s\"/></w:tcPr>", fill.c_str());
             m_cellOpen = true;
             m_cellHasParagraph = false;
         }
@@ -523,7 +488,8 @@ void DocxWriter::Handle(std::string& out, const DocToken* token)
     case DocKind::ListItem:
         ++m_listItems;
         m_inList = true;
-        Appendf(out,
+        AppendPartText(
+                out,
                 "\r\n<w:numPr><w:ilvl w:val=\"%d\" /><w:numId w:val=\"%u\" /></w:numPr><w:spacing w:after=\"0\" />",
                 m_level, m_listItems);
         break;
@@ -534,7 +500,7 @@ void DocxWriter::Handle(std::string& out, const DocToken* token)
         m_alignment = token->kind - DocKind::AlignLeft;
         break;
     case DocKind::FirstLineIndent:
-        m_firstLine = PayloadInt(payload);
+        m_firstLine = PackagePayloadInt(payload);
         m_firstLineSet = true;
         break;
     case DocKind::TabStops:
@@ -547,7 +513,7 @@ void DocxWriter::Handle(std::string& out, const DocToken* token)
             }
         break;
     case DocKind::ListLevel:
-        m_level = PayloadInt(payload);
+        m_level = PackagePayloadInt(payload);
         break;
     case DocKind::ListEnd:
         m_inList = false;
@@ -589,7 +555,8 @@ void DocxWriter::BeginTable(std::string& out, const DocToken* token)
     m_cellOpen = false;
     if (columns < 1)
         return;
-    Appendf(out,
+    AppendPartText(
+            out,
             "<w:tbl><w:tblPr><w:tblW w:w=\"%d\" w:type=\"dxa\"/><w:tblBorders>"
             "<w:top w:val=\"single\" w:sz=\"1\" w:space=\"0\" w:color=\"auto\"/>"
             "<w:left w:val=\"single\" w:sz=\"1\" w:space=\"0\" w:color=\"auto\"/>"
@@ -597,7 +564,7 @@ void DocxWriter::BeginTable(std::string& out, const DocToken* token)
             "<w:right w:val=\"single\" w:sz=\"1\" w:space=\"0\" w:color=\"auto\"/></w:tblBorders></w:tblPr><w:tblGrid>",
             m_textWidth);
     for (int i = 0; i < columns; ++i)
-        Appendf(out, "<w:gridCol w:w=\"%u\" w:type=\"dxa\"/>", unsigned((m_textWidth - 1) / columns + 1));
+        AppendPartText(out, "<w:gridCol w:w=\"%u\" w:type=\"dxa\"/>", unsigned((m_textWidth - 1) / columns + 1));
     out += "</w:tblGrid>";
 }
 
@@ -617,9 +584,9 @@ void DocxWriter::WritePicture(std::string& out, const PicturePayload& picture)
     wchar_t path[kPathChars];
     JoinPathF(path, media, L"image%u.%s", m_pictures, jpeg ? L"jpeg" : picture.fileType);
     if (picture.CopyBytes(bytes))
-        WriteBytes(path, bytes.data, bytes.size);
-    Appendf(m_relationships, "<Relationship Id=\"rId%u\" Type=\"%simage\" Target=\"media/%s\"/>", m_relationship,
-            "http://schemas.openxmlformats.org/officeDocument/2006/relationships/", name);
+        WritePartFile(path, bytes.data, bytes.size);
+    AppendPartText(m_relationships, "<Relationship Id=\"rId%u\" Type=\"%simage\" Target=\"media/%s\"/>", m_relationship,
+                   "http://schemas.openxmlformats.org/officeDocument/2006/relationships/", name);
     long long cx = (long long)(picture.width * 914400.0);
     long long cy = (long long)(picture.height * 914400.0);
     const long long widest = (long long)m_textWidth * 635;
@@ -627,7 +594,8 @@ void DocxWriter::WritePicture(std::string& out, const PicturePayload& picture)
         cy = std::llround(double(cy) * double(widest) / double(cx));
         cx = widest;
     }
-    Appendf(out,
+    AppendPartText(
+            out,
             "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"%lld\" cy=\"%lld\"/>"
             "<wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr id=\"1\" name=\"Picture 0\" descr=\"%s\"/>"
             "<wp:cNvGraphicFramePr/>",
@@ -635,13 +603,13 @@ void DocxWriter::WritePicture(std::string& out, const PicturePayload& picture)
     out += "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
            "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
            "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:nvPicPr>";
-    Appendf(out,
-            "<pic:cNvPr id=\"0\" name=\"%s\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>"
-            "<a:blip r:embed=\"rId%u\" cstate=\"print\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
-            "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%lld\" cy=\"%lld\"/></a:xfrm>"
-            "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
-            "</wp:inline></w:drawing>",
-            name, m_relationship, cx, cy);
+    AppendPartText(out,
+                   "<pic:cNvPr id=\"0\" name=\"%s\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>"
+                   "<a:blip r:embed=\"rId%u\" cstate=\"print\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+                   "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%lld\" cy=\"%lld\"/></a:xfrm>"
+                   "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+                   "</wp:inline></w:drawing>",
+                   name, m_relationship, cx, cy);
 }
 
 void DocxWriter::WriteHeaderFooterPart(const HeaderFooterEntry& entry, bool footer, unsigned number)
@@ -649,14 +617,15 @@ void DocxWriter::WriteHeaderFooterPart(const HeaderFooterEntry& entry, bool foot
     const char* root = footer ? "w:ftr" : "w:hdr";
     const char* style = footer ? "Footer" : "Header";
     std::string part = kDocxDeclaration;
-    Appendf(part, "<%s", root);
+    AppendPartText(part, "<%s", root);
     part += kDocxNamespaceDeclarations;
-    Appendf(part,
-            "><w:p w:rsidRDefault=\"00966B7C\" w:rsidR=\"00966B7C\"><w:pPr><w:pStyle w:val=\"%s\"/></w:pPr>"
-            "<w:r><w:t xml:space=\"preserve\">",
-            style);
+    AppendPartText(part,
+                   "><w:p w:rsidRDefault=\"00966B7C\" w:rsidR=\"00966B7C\"><w:pPr><w:pStyle w:val=\"%s\"/></w:pPr>"
+                   "<w:r><w:t xml:space=\"preserve\">",
+                   style);
     EscapeDocxText(part, entry.text.c_str(), entry.text.size());
-    Appendf(part,
+    AppendPartText(
+            part,
             "</w:t></w:r></w:p><w:p w:rsidRDefault=\"00966B7C\" w:rsidR=\"00966B7C\"><w:pPr><w:pStyle w:val=\"%s\"/>"
             "</w:pPr></w:p></%s>",
             style, root);
@@ -664,14 +633,14 @@ void DocxWriter::WriteHeaderFooterPart(const HeaderFooterEntry& entry, bool foot
     _snwprintf(name, 63, footer ? L"word\\footer%u.xml" : L"word\\header%u.xml", number);
     name[63] = 0;
     WritePart(m_folder, name, part);
-    Appendf(m_relationships,
-            "<Relationship Target=\"%s%u.xml\" "
-            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/%s\" Id=\"rId%u\"/>",
-            footer ? "footer" : "header", number, footer ? "footer" : "header", entry.relationship);
-    Appendf(m_contentTypes,
-            "<Override ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.%s+xml\" "
-            "PartName=\"/word/%s%u.xml\"/> ",
-            footer ? "footer" : "header", footer ? "footer" : "header", number);
+    AppendPartText(m_relationships,
+                   "<Relationship Target=\"%s%u.xml\" "
+                   "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/%s\" Id=\"rId%u\"/>",
+                   footer ? "footer" : "header", number, footer ? "footer" : "header", entry.relationship);
+    AppendPartText(m_contentTypes,
+                   "<Override ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.%s+xml\" "
+                   "PartName=\"/word/%s%u.xml\"/> ",
+                   footer ? "footer" : "header", footer ? "footer" : "header", number);
 }
 
 void DocxWriter::WriteSectionReferences(std::string& out, bool withElement)
@@ -689,8 +658,8 @@ void DocxWriter::WriteSectionReferences(std::string& out, bool withElement)
                 titlePage = true;
             if (entry.kind == 1)
                 m_evenAndOdd = true;
-            Appendf(out, "<w:%sReference r:id=\"rId%u\" w:type=\"%s\"/> ", footer ? "footer" : "header",
-                    entry.relationship, type);
+            AppendPartText(out, "<w:%sReference r:id=\"rId%u\" w:type=\"%s\"/> ", footer ? "footer" : "header",
+                           entry.relationship, type);
         }
         list.clear();
     }
@@ -714,8 +683,8 @@ void DocxWriter::WriteBody(std::string& out)
         Handle(out, token);
     }
     CloseAll(out);
-    Appendf(out, "<w:sectPr><w:pgMar w:bottom=\"%d\" w:left=\"%d\" w:right=\"%d\" w:top=\"%d\"/>", margins.bottom,
-            margins.left, margins.right, margins.top);
+    AppendPartText(out, "<w:sectPr><w:pgMar w:bottom=\"%d\" w:left=\"%d\" w:right=\"%d\" w:top=\"%d\"/>",
+                   margins.bottom, margins.left, margins.right, margins.top);
     WriteSectionReferences(out, false);
     out += "</w:sectPr></w:body></w:document>";
 }
@@ -772,12 +741,12 @@ void AppendLevelContent(std::string& out, const ListItemRecord& record, const st
         out += "<w:start w:val=\"1\"/>\n<w:numFmt w:val=\"bullet\"/> \n<w:lvlText w:val=\"";
         EscapeDocxText(out, bullet.empty() ? L"\u00B7" : bullet.c_str(), bullet.empty() ? 1 : bullet.size());
         out += "\" />\n<w:lvlJc w:val=\"left\" />\n<w:pPr>\n";
-        Appendf(out, "<w:ind w:left=\"%d\" w:hanging=\"360\" /> \n</w:pPr> \n<w:rPr>\n", indent);
+        AppendPartText(out, "<w:ind w:left=\"%d\" w:hanging=\"360\" /> \n</w:pPr> \n<w:rPr>\n", indent);
         const std::wstring font = bulletFont.empty() ? L"Symbol" : bulletFont;
         std::string escaped;
         EscapeDocxText(escaped, font.c_str(), font.size());
-        Appendf(out, "<w:rFonts w:ascii=\"%s\" w:hAnsi=\"%s\" w:hint=\"default\" /> \n</w:rPr>\n", escaped.c_str(),
-                escaped.c_str());
+        AppendPartText(out, "<w:rFonts w:ascii=\"%s\" w:hAnsi=\"%s\" w:hint=\"default\" /> \n</w:rPr>\n",
+                       escaped.c_str(), escaped.c_str());
         break;
     }
     case kListUpperRoman:
@@ -788,17 +757,18 @@ void AppendLevelContent(std::string& out, const ListItemRecord& record, const st
                              : record.format == kListDecimal     ? "decimal"
                              : record.format == kListLowerLetter ? "lowerLetter"
                                                                  : "upperLetter";
-        Appendf(out, "<w:start w:val=\"%d\"/>\n<w:numFmt w:val=\"%s\"/>\n<w:lvlText w:val=\"%%%d.\" />\n", record.start,
-                format, record.level + 1);
-        Appendf(out, "<w:lvlJc w:val=\"left\" />\n<w:pPr>\n<w:ind w:left=\"%d\" w:hanging=\"360\" /> \n</w:pPr> \n",
-                indent);
+        AppendPartText(out, "<w:start w:val=\"%d\"/>\n<w:numFmt w:val=\"%s\"/>\n<w:lvlText w:val=\"%%%d.\" />\n",
+                       record.start, format, record.level + 1);
+        AppendPartText(out,
+                       "<w:lvlJc w:val=\"left\" />\n<w:pPr>\n<w:ind w:left=\"%d\" w:hanging=\"360\" /> \n</w:pPr> \n",
+                       indent);
         break;
     }
     case kListNone:
-        Appendf(out,
-                "<w:numFmt w:val=\"none\"/> \n<w:lvlText w:val=\"\"/><w:lvlJc w:val=\"left\" />\n<w:pPr>\n"
-                "<w:ind w:left=\"%d\" w:hanging=\"360\" /> \n</w:pPr> \n",
-                indent);
+        AppendPartText(out,
+                       "<w:numFmt w:val=\"none\"/> \n<w:lvlText w:val=\"\"/><w:lvlJc w:val=\"left\" />\n<w:pPr>\n"
+                       "<w:ind w:left=\"%d\" w:hanging=\"360\" /> \n</w:pPr> \n",
+                       indent);
         break;
     default:
         break;
@@ -809,54 +779,7 @@ void AppendLevelContent(std::string& out, const ListItemRecord& record, const st
 
 void EscapeDocxText(std::string& out, const wchar_t* text, size_t count)
 {
-    size_t from = 0;
-    auto flush = [&](size_t to) {
-        if (to > from)
-            AppendUtf8(out, text + from, to - from);
-    };
-    for (size_t i = 0; i < count; ++i) {
-        const wchar_t c = text[i];
-        const char* replacement = nullptr;
-        switch (c) {
-        case L'<':
-            replacement = "&lt;";
-            break;
-        case L'>':
-            replacement = "&gt;";
-            break;
-        case L'&':
-            replacement = "&amp;";
-            break;
-        case L'\'':
-            replacement = "&apos;";
-            break;
-        case L'"':
-            replacement = "&quot;";
-            break;
-        case 1:
-        case 2:
-            replacement = " ";
-            break;
-        case 11:
-        case 12:
-            replacement = "\n";
-            break;
-        case 131:
-            replacement = "\xE2\x80\xA2";
-            break;
-        default:
-            // Other characters XML 1.0 does not allow are left out.
-            if ((c < 32 && c != 9 && c != 10 && c != 13) || c == 0xFFFE || c == 0xFFFF)
-                replacement = "";
-            break;
-        }
-        if (replacement) {
-            flush(i);
-            out += replacement;
-            from = i + 1;
-        }
-    }
-    flush(count);
+    AppendXmlText(out, text, count, XmlTextFlavour::Docx);
 }
 
 void WriteDocxNumbering(const ConvertedDocument& document, std::string& out)
@@ -894,7 +817,7 @@ void WriteDocxNumbering(const ConvertedDocument& document, std::string& out)
             bulletFont.clear();
             break;
         case DocKind::ListLevel: {
-            record.level = PayloadInt(t->payload);
+            record.level = PackagePayloadInt(t->payload);
             if (record.level > previous) {
                 record.start = store.StartAt(record.level);
                 startGiven = true;
@@ -923,13 +846,14 @@ void WriteDocxNumbering(const ConvertedDocument& document, std::string& out)
                 }
             }
             const unsigned j = unsigned(records.size());
-            Appendf(out,
-                    "\n<w:abstractNum w:abstractNumId=\"%u\">\n<w:multiLevelType w:val=\"hybridMultilevel\"/>\n"
-                    "<w:lvl w:ilvl=\"%d\"> \n",
-                    j, record.level);
+            AppendPartText(out,
+                           "\n<w:abstractNum w:abstractNumId=\"%u\">\n<w:multiLevelType w:val=\"hybridMultilevel\"/>\n"
+                           "<w:lvl w:ilvl=\"%d\"> \n",
+                           j, record.level);
             AppendLevelContent(out, record, bullet, bulletFont);
             out += "</w:lvl> \n</w:abstractNum>\n";
-            Appendf(instances, "<w:num w:numId=\"%u\">\n<w:abstractNumId w:val=\"%u\" /> \n</w:num> \n", j + 1, j);
+            AppendPartText(instances, "<w:num w:numId=\"%u\">\n<w:abstractNumId w:val=\"%u\" /> \n</w:num> \n", j + 1,
+                           j);
             records.push_back(record);
             previous = record.level;
             // The next item keeps this level until a level token changes it (levels are only given
