@@ -7,6 +7,7 @@
 #include "docconvert/RtfWriter.h"
 #include "docconvert/docx/DocxReader.h"
 #include "docconvert/docx/DocxWriter.h"
+#include "docconvert/odt/OdtReader.h"
 #include "docconvert/odt/OdtWriter.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/FileRetry.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr wchar_t kOpenErrorText[] =
         L"File open error. Possible causes are: Password protected. Open in another application. File too large.";
 
-enum class ReaderKind { Txt, Rtf, Docx, Pdf, Later, None };
+enum class ReaderKind { Txt, Rtf, Docx, Odt, Pdf, Later, None };
 
 // Input extensions by reader, tested in order. Formats whose readers are not built yet are known but
 // answered as unsupported.
@@ -36,6 +37,8 @@ ReaderKind ReaderFor(const wchar_t* extension)
         return ReaderKind::Rtf;
     if (_wcsicmp(extension, L".docx") == 0)
         return ReaderKind::Docx;
+    if (_wcsicmp(extension, L".odt") == 0)
+        return ReaderKind::Odt;
     if (_wcsicmp(extension, L".pdf") == 0)
         return ReaderKind::Pdf;
     return ReaderKind::None;
@@ -124,6 +127,9 @@ int Convert(LTaskContext* task, ConversionRequest& request)
         break;
     case ReaderKind::Docx:
         read = ReadDocxDocument(input, document, outputExtension, task);
+        break;
+    case ReaderKind::Odt:
+        read = ReadOdtDocument(input, document, outputExtension, task);
         break;
     case ReaderKind::Pdf:
         SetMessage(request, L"");
