@@ -28,6 +28,8 @@
 #include "docconvert/PlainText.h"
 #include "docconvert/RtfReader.h"
 #include "docconvert/RtfWriter.h"
+#include "docconvert/docx/DocxReader.h"
+#include "docconvert/odt/OdtReader.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/render/RasterSwapFile.h"
 #include "editor/clipboard/ClipboardStreams.h"
@@ -773,6 +775,20 @@ void ReadDocconvertRtf(const ReaderInput& input)
     WriteConvertedDocument(document);
 }
 
+// A .docx or .odt package through its reader (unpacked by the Info-ZIP component this build made), then
+// the document through the writers.
+template <bool (*Reader)(const wchar_t*, ConvertedDocument&, const wchar_t*, LTaskContext*)>
+void ReadDocconvertPackage(const ReaderInput& input)
+{
+    static const bool registered = RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE);
+    if (!registered)
+        return;
+    ConvertedDocument document;
+    LNullTaskContext task;
+    Reader(input.path, document, L".txt", &task);
+    WriteConvertedDocument(document);
+}
+
 // A HEIF file read by the program itself: the boxes into tiles, then, when the components are
 // registered in the prefix, the tiles decoded and composed. Pictures larger than the run's default
 // memory bound (64 MB of 32-bit pixels) are only parsed.
@@ -1003,6 +1019,8 @@ const MutationReader kMutationReaders[] = {
         {"rtf", "rtf", InputForm::Utf8Text, ReadRtfText, 0},
         {"docconvert-txt", "docconvert-txt", InputForm::File, ReadDocconvertText, 0},
         {"docconvert-rtf", "rtf", InputForm::Bytes, ReadDocconvertRtf, 0},
+        {"docx", "docx", InputForm::File, ReadDocconvertPackage<ReadDocxDocument>, 0},
+        {"odt", "odt", InputForm::File, ReadDocconvertPackage<ReadOdtDocument>, 0},
         {"json", "json", InputForm::Utf8Text, ReadJson, 0},
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},

@@ -1,10 +1,12 @@
 // The program's side of docx-interop.sh: converts the .docx files that LibreOffice, pandoc and
-// python-docx wrote into text, converts LibreOffice's RTF into a .docx, and writes a .docx of our own
-// (bold, colours, two lists, a table and a picture) whose words the script knows.
+// python-docx wrote (and LibreOffice's .odt) into text, LibreOffice's RTF into a .docx and its .docx to
+// .odt and back, and writes a .docx and an .odt of our own (bold, colours, two lists, a table and a
+// picture) whose words the script knows.
 #include "codecs/archives/ZipArchives.h"
 #include "docconvert/ConversionHelpers.h"
 #include "docconvert/ConvertDocument.h"
 #include "docconvert/docx/DocxWriter.h"
+#include "docconvert/odt/OdtWriter.h"
 #include "docconvert/tests/TokenDump.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -54,7 +56,10 @@ TEST(DocxInterop, ConvertsForTheInteropCheck)
         EXPECT_EQ(0, ConvertInFolder(out, (std::wstring(name) + L".docx").c_str(),
                                      (std::wstring(name) + L"-ours.txt").c_str()))
                 << name;
+    EXPECT_EQ(0, ConvertInFolder(out, L"lo.odt", L"lo-odt-ours.txt"));
     EXPECT_EQ(0, ConvertInFolder(out, L"lo.rtf", L"lo-from-rtf.docx"));
+    EXPECT_EQ(0, ConvertInFolder(out, L"lo.docx", L"lo-from-docx.odt"));
+    EXPECT_EQ(0, ConvertInFolder(out, L"lo-from-docx.odt", L"lo-round-trip.docx"));
     EXPECT_EQ(0, ConvertInFolder(out, L"lo-from-rtf.docx", L"lo-round.rtf"));
 
     ConvertedDocument document;
@@ -89,4 +94,5 @@ TEST(DocxInterop, ConvertsForTheInteropCheck)
     ASSERT_TRUE(picture->SetBytes(png.data, png.size));
     b.Append(DocKind::Picture, picture).Text(L" Closing words").Add(DocKind::ParagraphEnd);
     EXPECT_TRUE(WriteDocxDocument(DocxInteropPath(out, L"ours.docx").c_str(), document, &task));
+    EXPECT_TRUE(WriteOdtDocument(DocxInteropPath(out, L"ours.odt").c_str(), document, &task));
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# LibreOffice, pandoc and python-docx against the .docx reader and writer (DocxInterop.ConvertsForTheInteropCheck):
-# the .docx files each of them writes become text with the words of LibreOffice's own text export; every
-# .docx we write passes `unzip -t` and `xmllint --noout` part by part, LibreOffice reads our words from
-# it and finds its bold, italic, colours, lists, table and picture.
+# LibreOffice, pandoc and python-docx against the .docx and .odt readers and writers
+# (DocxInterop.ConvertsForTheInteropCheck): the .docx files each of them writes, and LibreOffice's .odt,
+# become text with the words of LibreOffice's own text export; every package we write passes `unzip -t`
+# and `xmllint --noout` part by part, LibreOffice reads our words from it and finds its bold, italic,
+# colours, lists, table and picture; .docx to .odt to .docx keeps words, bold and list numbers.
 # Usage: docx-interop.sh <emulator> <docconvert_tests.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,41 +57,56 @@ d.add_picture(out + "/red.png", width=Inches(0.5))
 d.add_paragraph("Closing paragraph")
 d.save(out + "/pydocx.docx")
 PYTHON
-(cd "$out" && soffice_run --convert-to 'docx:MS Word 2007 XML' lo.html && soffice_run --convert-to 'rtf:Rich Text Format' lo.html)
+(cd "$out" && soffice_run --convert-to 'docx:MS Word 2007 XML' lo.html && soffice_run --convert-to 'rtf:Rich Text Format' lo.html &&
+  soffice_run --convert-to 'odt:writer8' lo.html)
 (cd "$out" && pandoc pandoc.md -o pandoc.docx)
 for f in lo pandoc pydocx; do
   check "$f.docx was written" test -s "$out/$f.docx"
   to_text "$f.docx"
 done
 to_text lo.rtf
+check "lo.odt was written" test -s "$out/lo.odt"
+to_text lo.odt
 
 interop_write QUORVEL_DOCX_INTEROP_OUT DocxInterop.ConvertsForTheInteropCheck >/dev/null || true
 for f in lo pandoc pydocx; do
   check "our text of $f.docx has LibreOffice's words" test "$(words "$out/$f-ours.txt")" = "$(words "$out/lo-text/$f.txt")"
 done
+check "our text of lo.odt has LibreOffice's words" test "$(words "$out/lo-odt-ours.txt")" = "$(words "$out/lo-text/lo.txt")"
 
 # Every package we wrote is a sound zip of well-formed XML parts.
-for f in ours lo-from-rtf; do
-  check "$f.docx passes unzip -t" unzip -tq "$out/$f.docx"
-  rm -rf "$out/x-$f" && mkdir "$out/x-$f" && unzip -q "$out/$f.docx" -d "$out/x-$f"
+for f in ours.docx lo-from-rtf.docx ours.odt lo-from-docx.odt lo-round-trip.docx; do
+  check "$f passes unzip -t" unzip -tq "$out/$f"
+  rm -rf "$out/x-$f" && mkdir "$out/x-$f" && unzip -q "$out/$f" -d "$out/x-$f"
   while IFS= read -r -d '' part; do
     check "$f: ${part#"$out/x-$f/"} is well-formed" xmllint --noout "$part"
   done < <(find "$out/x-$f" -type f \( -name '*.xml' -o -name '*.rels' \) -print0)
 done
 
 expected="Quorvel heading Boldword then Italicword and Redword and Blueword Numberedone Numberedtwo Bulletone Bullettwo Cellone Celltwo Cellthree Cellfour Closing words"
-to_text ours.docx
-check "LibreOffice reads our words" test "$(words "$out/lo-text/ours.txt")" = "$expected"
-(cd "$out" && soffice_run --convert-to html ours.docx)
-html=$(tr -d '\n' < "$out/ours.html" | tr 'A-Z' 'a-z')
-check "LibreOffice finds bold" grep -q '<b>boldword</b>' <<<"$html"
-check "LibreOffice finds italic" grep -q '<i>italicword</i>' <<<"$html"
-check "LibreOffice finds red" grep -q '#ff0000' <<<"$html"
-check "LibreOffice finds blue" grep -q '#0000ff' <<<"$html"
-check "LibreOffice finds a numbered list" grep -q '<ol' <<<"$html"
-check "LibreOffice finds a bulleted list" grep -q '<ul' <<<"$html"
-check "LibreOffice finds a table" grep -q '<table' <<<"$html"
-check "LibreOffice finds a picture" grep -q '<img' <<<"$html"
+for f in ours.docx ours.odt; do
+  to_text "$f"
+  check "LibreOffice reads our words from $f" test "$(words "$out/lo-text/${f%.*}.txt")" = "$expected"
+  rm -f "$out/ours.html"
+  (cd "$out" && soffice_run --convert-to html "$f")
+  # Spans that only carry a background are left out of the comparison.
+  html=$(tr -d '\n' < "$out/ours.html" | tr 'A-Z' 'a-z' | sed 's:</\?span[^>]*>::g')
+  check "LibreOffice finds bold in $f" grep -q '<b>boldword</b>' <<<"$html"
+  check "LibreOffice finds italic in $f" grep -q '<i>italicword</i>' <<<"$html"
+  check "LibreOffice finds red in $f" grep -q '#ff0000' <<<"$html"
+  check "LibreOffice finds blue in $f" grep -q '#0000ff' <<<"$html"
+  check "LibreOffice finds a numbered list in $f" grep -q '<ol' <<<"$html"
+  check "LibreOffice finds a bulleted list in $f" grep -q '<ul' <<<"$html"
+  check "LibreOffice finds a table in $f" grep -q '<table' <<<"$html"
+  check "LibreOffice finds a picture in $f" grep -q '<img' <<<"$html"
+done
+# LibreOffice's .docx through our .odt and back to .docx keeps its words, bold and list numbers.
+to_text lo-round-trip.docx
+check ".docx to .odt to .docx keeps the words" test "$(words "$out/lo-text/lo-round-trip.txt")" = "$(words "$out/lo-text/lo.txt")"
+(cd "$out" && soffice_run --convert-to html lo-round-trip.docx)
+round=$(tr -d '\n' < "$out/lo-round-trip.html" | tr 'A-Z' 'a-z' | sed 's:</\?span[^>]*>::g')
+check ".docx to .odt to .docx keeps bold" grep -q '<b>strong words</b>' <<<"$round"
+check ".docx to .odt to .docx keeps the list numbers" grep -q '^ *2\. *second numbered' "$out/lo-text/lo-round-trip.txt"
 # LibreOffice's RTF through our .docx and back to RTF keeps LibreOffice's words.
 to_text lo-from-rtf.docx
 check "LibreOffice reads the words of its RTF from our .docx" \
