@@ -104,8 +104,8 @@ done
 to_text lo-round-trip.docx
 check ".docx to .odt to .docx keeps the words" test "$(words "$out/lo-text/lo-round-trip.txt")" = "$(words "$out/lo-text/lo.txt")"
 (cd "$out" && soffice_run --convert-to html lo-round-trip.docx)
-round=$(tr -d '\n' < "$out/lo-round-trip.html" | tr 'A-Z' 'a-z' | sed 's:</\?span[^>]*>::g')
-check ".docx to .odt to .docx keeps bold" grep -q '<b>strong words</b>' <<<"$round"
+round=$(tr '\n' ' ' < "$out/lo-round-trip.html" | tr 'A-Z' 'a-z' | sed 's:</\?span[^>]*>::g')
+check ".docx to .odt to .docx keeps bold" grep -q '<b>strong *words</b>' <<<"$round"
 check ".docx to .odt to .docx keeps the list numbers" grep -q '^ *2\. *second numbered' "$out/lo-text/lo-round-trip.txt"
 # LibreOffice's RTF through our .docx and back to RTF keeps LibreOffice's words.
 to_text lo-from-rtf.docx
