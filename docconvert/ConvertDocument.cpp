@@ -8,6 +8,10 @@
 #include "docconvert/word97/WordReader.h"
 #include "docconvert/word97/WordWriter.h"
 #include "docconvert/wordperfect/WordPerfectReader.h"
+#include "docconvert/docx/DocxReader.h"
+#include "docconvert/docx/DocxWriter.h"
+#include "docconvert/odt/OdtReader.h"
+#include "docconvert/odt/OdtWriter.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/FileRetry.h"
 #include "foundation/files/Paths.h"
@@ -24,7 +28,7 @@ namespace {
 constexpr wchar_t kOpenErrorText[] =
         L"File open error. Possible causes are: Password protected. Open in another application. File too large.";
 
-enum class ReaderKind { Txt, Rtf, Pdf, Doc, WordPerfect, Later, None };
+enum class ReaderKind { Txt, Rtf, Docx, Odt, Pdf, Doc, WordPerfect, Later, None };
 
 // Input extensions by reader, tested in order. Formats whose readers are not built yet are known but
 // answered as unsupported.
@@ -34,6 +38,10 @@ ReaderKind ReaderFor(const wchar_t* extension)
         return ReaderKind::Txt;
     if (_wcsicmp(extension, L".rtf") == 0)
         return ReaderKind::Rtf;
+    if (_wcsicmp(extension, L".docx") == 0)
+        return ReaderKind::Docx;
+    if (_wcsicmp(extension, L".odt") == 0)
+        return ReaderKind::Odt;
     if (_wcsicmp(extension, L".pdf") == 0)
         return ReaderKind::Pdf;
     if (_wcsicmp(extension, L".doc") == 0)
@@ -43,7 +51,7 @@ ReaderKind ReaderFor(const wchar_t* extension)
     return ReaderKind::None;
 }
 
-enum class WriterKind { Txt, Rtf, Xml, Doc, None };
+enum class WriterKind { Txt, Rtf, Xml, Doc, Docx, Odt, None };
 
 WriterKind WriterFor(const wchar_t* extension)
 {
@@ -55,6 +63,10 @@ WriterKind WriterFor(const wchar_t* extension)
         return WriterKind::Xml;
     if (_wcsicmp(extension, L".doc") == 0)
         return WriterKind::Doc;
+    if (_wcsicmp(extension, L".docx") == 0)
+        return WriterKind::Docx;
+    if (_wcsicmp(extension, L".odt") == 0)
+        return WriterKind::Odt;
     return WriterKind::None;
 }
 
@@ -135,6 +147,12 @@ int Convert(LTaskContext* task, ConversionRequest& request)
     case ReaderKind::WordPerfect:
         read = ReadWordPerfectDocument(input, document);
         break;
+    case ReaderKind::Docx:
+        read = ReadDocxDocument(input, document, outputExtension, task);
+        break;
+    case ReaderKind::Odt:
+        read = ReadOdtDocument(input, document, outputExtension, task);
+        break;
     case ReaderKind::Pdf:
         SetMessage(request, L"");
         request.code = kConversionPdfInput;
@@ -183,6 +201,12 @@ int Convert(LTaskContext* task, ConversionRequest& request)
         break;
     case WriterKind::Doc:
         written = WriteWordDocument(output, document, task);
+        break;
+    case WriterKind::Docx:
+        written = WriteDocxDocument(output, document, task);
+        break;
+    case WriterKind::Odt:
+        written = WriteOdtDocument(output, document, task);
         break;
     case WriterKind::None:
         break;

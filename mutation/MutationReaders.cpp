@@ -38,6 +38,8 @@
 #include "docconvert/word97/WordReader.h"
 #include "docconvert/word97/WordWriter.h"
 #include "docconvert/wordperfect/WordPerfectReader.h"
+#include "docconvert/docx/DocxReader.h"
+#include "docconvert/odt/OdtReader.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/render/RasterSwapFile.h"
 #include "editor/clipboard/ClipboardStreams.h"
@@ -842,6 +844,20 @@ void ReadDocconvertRtf(const ReaderInput& input)
     WriteConvertedDocument(document);
 }
 
+// A .docx or .odt package through its reader (unpacked by the Info-ZIP component this build made), then
+// the document through the writers.
+template <bool (*Reader)(const wchar_t*, ConvertedDocument&, const wchar_t*, LTaskContext*)>
+void ReadDocconvertPackage(const ReaderInput& input)
+{
+    static const bool registered = RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE);
+    if (!registered)
+        return;
+    ConvertedDocument document;
+    LNullTaskContext task;
+    Reader(input.path, document, L".txt", &task);
+    WriteConvertedDocument(document);
+}
+
 // A HEIF file read by the program itself: the boxes into tiles, then, when the components are
 // registered in the prefix, the tiles decoded and composed. Pictures larger than the run's default
 // memory bound (64 MB of 32-bit pixels) are only parsed.
@@ -1183,6 +1199,8 @@ const MutationReader kMutationReaders[] = {
         {"compound-file", "doc", InputForm::File, ReadCompoundFile, 0},
         {"doc", "doc", InputForm::File, ReadDocconvertDoc, 0},
         {"wpd", "wpd", InputForm::File, ReadDocconvertWpd, 0},
+        {"docx", "docx", InputForm::File, ReadDocconvertPackage<ReadDocxDocument>, 0},
+        {"odt", "odt", InputForm::File, ReadDocconvertPackage<ReadOdtDocument>, 0},
         {"json", "json", InputForm::Utf8Text, ReadJson, 0},
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},

@@ -215,7 +215,7 @@ void WINAPI ListedEntry(uint64_t size, uint64_t, unsigned, unsigned, unsigned, u
     }
     entry->next = nullptr;
     Utf8ToWide(name ? name : "", entry->name, kPathChars);
-    entry->size = uint32_t(size);
+    entry->size = size;
     entry->crc = uint32_t(crc);
     *library->listTail = entry;
     library->listTail = &entry->next;
@@ -316,8 +316,10 @@ ZipLibrary* GetZipLibrary()
     return zipLibrary;
 }
 
+// plain: the conversion form (no UTF-8 name option, level 6 unless one is given, no extra fields, archive
+// time of the newest entry); folder: the path is a folder, added with everything under it.
 bool AddFile(const wchar_t* archivePath, const wchar_t* rootFolder, const wchar_t* filePath, int& libraryCode,
-             LTaskContext* cancel, bool plain)
+             LTaskContext* cancel, bool plain, char level, bool folder)
 {
     libraryCode = -1;
     if (!archivePath || !rootFolder || !filePath)
@@ -357,10 +359,12 @@ bool AddFile(const wchar_t* archivePath, const wchar_t* rootFolder, const wchar_
     options.system = TRUE;
     options.noFolderEntries = TRUE;
     options.grow = TRUE; // appended to in place, not copied once per added file
-    if (plain)
+    if (plain) {
         options.latestTime = TRUE;
-    else
-        options.level = '7';
+        options.noExtraAttributes = TRUE; // document packages carry no file-system extra fields
+    }
+    options.level = !plain ? '7' : level ? level : '6';
+    options.recurse = folder ? 1 : 0;
     {
         std::lock_guard<std::mutex> guard(library->lock);
         library->cancel = library->running == 0 ? cancel : nullptr;
@@ -401,13 +405,19 @@ bool CreateEmptyZip(const wchar_t* path)
 bool AddFileToZip(const wchar_t* archivePath, const wchar_t* rootFolder, const wchar_t* filePath, int& libraryCode,
                   LTaskContext* cancel)
 {
-    return AddFile(archivePath, rootFolder, filePath, libraryCode, cancel, false);
+    return AddFile(archivePath, rootFolder, filePath, libraryCode, cancel, false, 0, false);
 }
 
 bool AddFileToZipPlain(const wchar_t* archivePath, const wchar_t* rootFolder, const wchar_t* filePath, int& libraryCode,
-                       LTaskContext* cancel)
+                       LTaskContext* cancel, char level)
 {
-    return AddFile(archivePath, rootFolder, filePath, libraryCode, cancel, true);
+    return AddFile(archivePath, rootFolder, filePath, libraryCode, cancel, true, level, false);
+}
+
+bool AddFolderToZip(const wchar_t* archivePath, const wchar_t* rootFolder, const wchar_t* folderPath, int& libraryCode,
+                    LTaskContext* cancel)
+{
+    return AddFile(archivePath, rootFolder, folderPath, libraryCode, cancel, true, 0, true);
 }
 
 bool ListZipEntries(ZipEntryInfo*& list, const wchar_t* archivePath)

@@ -13,7 +13,7 @@ constexpr wchar_t kInfozipComponent[] = L"infozip3";
 struct ZipEntryInfo {
     ZipEntryInfo* next;
     wchar_t name[260];
-    uint32_t size; // uncompressed size (the low 32 bits)
+    uint64_t size; // uncompressed size
     uint32_t crc;  // CRC-32 of the uncompressed data
 };
 
@@ -30,10 +30,15 @@ bool CreateEmptyZip(const wchar_t* path);
 // cancel (may be null) stops the call when no other archive call was running when it began.
 bool AddFileToZip(const wchar_t* archivePath, const wchar_t* rootFolder, const wchar_t* filePath, int& libraryCode,
                   LTaskContext* cancel);
-// The form of document conversion: the same without the UTF-8 names and the level (the library's own),
-// and with the archive's time set to its newest entry's.
+// The form of document conversion: the same without the UTF-8 names, level 6 and no extra fields, and
+// with the archive's time set to its newest entry's.
+// level '0' stores the file uncompressed; 0 keeps level 6.
 bool AddFileToZipPlain(const wchar_t* archivePath, const wchar_t* rootFolder, const wchar_t* filePath, int& libraryCode,
-                       LTaskContext* cancel);
+                       LTaskContext* cancel, char level = 0);
+// The same for a folder below the root: every file under it, by its path relative to the root (no
+// entries of their own for the folders).
+bool AddFolderToZip(const wchar_t* archivePath, const wchar_t* rootFolder, const wchar_t* folderPath, int& libraryCode,
+                    LTaskContext* cancel);
 
 // Lists the archive's entries into list (appended in the archive's order; one listing at a time);
 // true when the library answered 0 or 1 and every entry could be recorded.

@@ -88,6 +88,24 @@ inline const char* KindName(int32_t kind)
         return "ListEnd";
     case DocKind::ListLevelDefinition:
         return "ListLevelDefinition";
+    case DocKind::Symbol:
+        return "Symbol";
+    case DocKind::RunShadingOn:
+        return "RunShadingOn";
+    case DocKind::FontOff:
+        return "FontOff";
+    case DocKind::FontSizeOff:
+        return "FontSizeOff";
+    case DocKind::SpaceAfterAuto:
+        return "SpaceAfterAuto";
+    case DocKind::FirstLineIndent:
+        return "FirstLineIndent";
+    case DocKind::Picture:
+        return "Picture";
+    case DocKind::ColumnBreak:
+        return "ColumnBreak";
+    case DocKind::TableProperties:
+        return "TableProperties";
     default:
         return "Other";
     }
@@ -108,6 +126,13 @@ inline std::string Narrow(const wchar_t* text)
     return out;
 }
 
+inline std::string FormatCellWidth(const CellWidthPayload& cell)
+{
+    char text[64];
+    snprintf(text, sizeof(text), "%g/%d", cell.width, int(cell.unit));
+    return text;
+}
+
 // One line per token: the kind's name, then ":" and the payload's value where it has one.
 inline std::vector<std::string> DumpTokens(const ConvertedDocument& document)
 {
@@ -124,6 +149,10 @@ inline std::vector<std::string> DumpTokens(const ConvertedDocument& document)
             line += ":" + Narrow(pair->first);
         else if (const auto* level = dynamic_cast<const ListLevelPayload*>(token->payload))
             line += ":" + std::to_string(level->def.level) + "/" + std::to_string(level->def.format);
+        else if (const auto* cell = dynamic_cast<const CellWidthPayload*>(token->payload))
+            line += ":" + FormatCellWidth(*cell);
+        else if (const auto* picture = dynamic_cast<const PicturePayload*>(token->payload))
+            line += ":" + Narrow(picture->fileType);
         lines.push_back(line);
     }
     return lines;
