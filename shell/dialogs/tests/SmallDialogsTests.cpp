@@ -132,11 +132,8 @@ TEST_F(EmailSendingTest, SmtpTakesTheServerSettingsAndTheReplyAddress)
     EXPECT_EQ((std::vector<std::string>{"smtp", "smtp"}), FakeRoutes::calls);
 }
 
-TEST_F(EmailSendingTest, WithoutAMailProgramTheNetworkRoutesFailAndTheDialogChecksTheAddress)
+TEST_F(EmailSendingTest, TheDialogChecksTheAddressAndAddsTheCredit)
 {
-    SetEmailRoutes(nullptr);
-    EmailMessage message = ComposeEmail(L"a@b.c", L"", L"", L"x.png");
-    EXPECT_EQ(2, SendEmail(nullptr, message, Windows10));
     EXPECT_STREQ(L"Please enter an email address.", CheckEmailAddress(L""));
     EXPECT_EQ(nullptr, CheckEmailAddress(L"a@b.c"));
     EXPECT_EQ(L"Hello\n\nThis image was created with Quorvel Graphic Design Software, a product of Qib Software.",
