@@ -57,16 +57,24 @@ std::wstring VbString(const wchar_t* text)
     return out + L"\"";
 }
 
-bool WriteUtf16File(const wchar_t* path, const std::wstring& text)
+// The script as UTF-16 with its byte-order mark. Wine's script host reads only the ANSI code page (a
+// UTF-16 script fails there and still exits 0), so under Wine it is written in that code page.
+bool WriteScriptFile(const wchar_t* path, const std::wstring& text)
 {
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    const wchar_t mark = 0xFEFF;
     DWORD written = 0;
-    bool ok = WriteFile(file, &mark, sizeof(mark), &written, nullptr) && written == sizeof(mark);
-    const DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    ok = ok && WriteFile(file, text.data(), bytes, &written, nullptr) && written == bytes;
+    bool ok = true;
+    if (IsRunningOnWine()) {
+        const std::string ansi = ToAnsi(text.c_str(), 0);
+        ok = WriteFile(file, ansi.data(), static_cast<DWORD>(ansi.size()), &written, nullptr) && written == ansi.size();
+    } else {
+        const wchar_t mark = 0xFEFF;
+        ok = WriteFile(file, &mark, sizeof(mark), &written, nullptr) && written == sizeof(mark);
+        const DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        ok = ok && WriteFile(file, text.data(), bytes, &written, nullptr) && written == bytes;
+    }
     CloseHandle(file);
     return ok;
 }
@@ -237,7 +245,7 @@ int SendEmailOutlookScript(LTaskContext& task, const wchar_t* recipients, const 
         return kNetFailed;
     const std::wstring script = std::wstring(folder) + L"\\Send.vbs";
     int result = kNetFailed;
-    if (WriteUtf16File(script.c_str(), BuildOutlookScript(recipients, subject, body, attachments, count))) {
+    if (WriteScriptFile(script.c_str(), BuildOutlookScript(recipients, subject, body, attachments, count))) {
         if (task.IsStopRequested()) {
             result = kNetStopped;
         } else {

@@ -28,8 +28,8 @@ public:
     {
         wchar_t old[260] = {};
         DWORD size = sizeof(old) - sizeof(wchar_t);
-        m_had = RegGetValueW(m_root, L"Software\\Clients\\Mail", nullptr, RRF_RT_REG_SZ, nullptr, old,
-                             &size) == ERROR_SUCCESS;
+        m_had = RegGetValueW(m_root, L"Software\\Clients\\Mail", nullptr, RRF_RT_REG_SZ, nullptr, old, &size) ==
+                ERROR_SUCCESS;
         m_old = old;
         Set(name);
     }
@@ -255,9 +255,9 @@ TEST_F(EmailSettingsTest, MapiWithoutAMailProgramStaysOpenAndThePasswordIsKeptEn
                 CheckDlgButton(settings, kEmailUseMapi, BST_UNCHECKED);
                 CheckDlgButton(settings, kEmailUseSmtp, BST_CHECKED);
                 ModalDialogDriver::Type(settings, kEmailReplyAddress, L"me@example.com");
-                SetWindowTextW(reinterpret_cast<HWND>(
-                                       SendDlgItemMessageW(settings, kEmailHost, CBEM_GETEDITCONTROL, 0, 0)),
-                               L"Gmail [smtp.gmail.com]");
+                SetWindowTextW(
+                        reinterpret_cast<HWND>(SendDlgItemMessageW(settings, kEmailHost, CBEM_GETEDITCONTROL, 0, 0)),
+                        L"Gmail [smtp.gmail.com]");
                 ModalDialogDriver::Type(settings, kEmailUserName, L"me");
                 ModalDialogDriver::Type(settings, kEmailPassword, L"pa55");
                 ModalDialogDriver::PostPress(settings, IDOK);
