@@ -9,6 +9,8 @@
 #include "imaging/LImage.h"
 #include "testsupport/BuiltZlibLookup.h"
 #include "mutation/MutationReaders.h"
+#include "net/MailAccounts.h"
+#include "net/SmtpClient.h"
 
 #include "codecs/BmpCodec.h"
 #include "codecs/ExifMetadata.h"
@@ -265,9 +267,9 @@ void ReadUrlEncoded(const ReaderInput& input)
     UrlDecodeToBuffer(out, input.wide);
 }
 
-// A connected pair of loopback sockets whose far end has sent the input and closed: the HTTP answer
-// reader takes it as a server's answer. Inputs beyond what the socket buffers hold are cut.
-void ReadHttpResponse(const ReaderInput& input)
+// A connection over a loopback pair whose far end has sent the input and closed: the readers take it as
+// a server's answer. Inputs beyond what the socket buffers hold are cut. False when no pair could be made.
+bool ConnectionFedWith(const ReaderInput& input, TlsConnection& connection)
 {
     StartWinsock();
     SOCKET listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -278,7 +280,7 @@ void ReadHttpResponse(const ReaderInput& input)
     if (bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 || listen(listener, 1) != 0 ||
         getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
         closesocket(listener);
-        return;
+        return false;
     }
     SOCKET client = socket(AF_INET, SOCK_STREAM, 0);
     const bool joined = connect(client, reinterpret_cast<sockaddr*>(&local), sizeof(local)) == 0;
@@ -286,9 +288,8 @@ void ReadHttpResponse(const ReaderInput& input)
     closesocket(listener);
     if (server == INVALID_SOCKET) {
         closesocket(client);
-        return;
+        return false;
     }
-    // Whatever the socket buffers take; a send that would wait cuts the input there.
     u_long serverNonBlocking = 1;
     ioctlsocket(server, FIONBIO, &serverNonBlocking);
     size_t sent = 0;
@@ -303,12 +304,52 @@ void ReadHttpResponse(const ReaderInput& input)
     closesocket(server);
     u_long nonBlocking = 1;
     ioctlsocket(client, FIONBIO, &nonBlocking);
+    connection.AdoptSocket(client);
+    return true;
+}
+
+// The HTTP answer reader on a server's answer.
+void ReadHttpResponse(const ReaderInput& input)
+{
     LNullTaskContext task;
     TlsConnection connection;
-    connection.AdoptSocket(client);
+    if (!ConnectionFedWith(input, connection))
+        return;
     int status = 0;
     LByteString response;
     ReadHttpAnswer(task, connection, status, &response);
+}
+
+// SMTP replies as the mail client reads them: the plain reply with its text, then the EHLO answer.
+void ReadSmtpReplies(const ReaderInput& input)
+{
+    LNullTaskContext task;
+    TlsConnection connection;
+    if (!ConnectionFedWith(input, connection))
+        return;
+    int code = 0;
+    GuardedBytes text(260);
+    bool startTls = false;
+    while (ReadSmtpReply(task, connection, code, reinterpret_cast<char*>(text.data())) == kNetDone &&
+           ReadEhloReply(task, connection, startTls, code) == kNetDone) {
+    }
+}
+
+// The mail programs' account files: Thunderbird's profiles.ini and prefs.js, and a Windows Mail
+// account's XML.
+void ReadMailAccountFiles(const ReaderInput& input)
+{
+    GuardedBytes path(260 * sizeof(wchar_t));
+    ReadThunderbirdProfilePath(input.text, reinterpret_cast<wchar_t*>(path.data()));
+    GuardedBytes server(260 * sizeof(wchar_t));
+    GuardedBytes address(260 * sizeof(wchar_t));
+    ReadThunderbirdAccount(input.text, reinterpret_cast<wchar_t*>(server.data()),
+                           reinterpret_cast<wchar_t*>(address.data()));
+    LXmlNode document;
+    wchar_t error[260];
+    document.ParseUtf8(input.text, error);
+    ReadWindowsMailAccount(document, reinterpret_cast<wchar_t*>(server.data()),
+                           reinterpret_cast<wchar_t*>(address.data()));
 }
 
 // The URL splitters and the redirect resolution against a fixed base and against the input itself.
@@ -1217,6 +1258,8 @@ const MutationReader kMutationReaders[] = {
         {"query", "query", InputForm::Utf8Text, ReadQueryNarrow, 0},
         {"http-response", "http-response", InputForm::Bytes, ReadHttpResponse, 4096},
         {"http-url", "http-url", InputForm::Utf8Text, ReadHttpUrl, 0},
+        {"smtp-reply", "smtp-reply", InputForm::Bytes, ReadSmtpReplies, 4096},
+        {"mail-account-files", "mail-account-files", InputForm::Utf8Text, ReadMailAccountFiles, 0},
         {"query-wide", "query-wide", InputForm::WideText, ReadQueryWide, 0},
         {"csv", "csv", InputForm::WideText, ReadCsvFields, 0},
         {"text-lines", "text-lines", InputForm::File, ReadTextLines, 4096},

@@ -137,6 +137,11 @@ uint32_t SystemResolve(const char* host, uint32_t* addresses, uint32_t maxCount)
     return count;
 }
 
+uint16_t SamePort(uint32_t, uint16_t port)
+{
+    return port;
+}
+
 std::mutex g_environmentLock;
 NetEnvironment g_environment = SystemNetEnvironment();
 
@@ -144,7 +149,7 @@ NetEnvironment g_environment = SystemNetEnvironment();
 
 NetEnvironment SystemNetEnvironment()
 {
-    return {&SystemInternetConnected, &SystemProxy, &SystemMailExchanger, &SystemResolve};
+    return {&SystemInternetConnected, &SystemProxy, &SystemMailExchanger, &SystemResolve, &SamePort};
 }
 
 const NetEnvironment& GetNetEnvironment()
@@ -163,6 +168,7 @@ NetEnvironment SetNetEnvironment(const NetEnvironment& environment)
     g_environment.queryMailExchanger =
             environment.queryMailExchanger ? environment.queryMailExchanger : system.queryMailExchanger;
     g_environment.resolveHost = environment.resolveHost ? environment.resolveHost : system.resolveHost;
+    g_environment.connectPort = environment.connectPort ? environment.connectPort : system.connectPort;
     return previous;
 }
 
@@ -174,4 +180,9 @@ bool IsInternetConnected()
 void ReadSystemProxy(int protocol, char* host, uint16_t& port)
 {
     g_environment.readSystemProxy(protocol, host, port);
+}
+
+uint16_t ConnectPortFor(uint32_t address, uint16_t port)
+{
+    return g_environment.connectPort(address, port);
 }

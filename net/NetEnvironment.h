@@ -16,6 +16,9 @@ struct NetEnvironment {
     // The IPv4 addresses (network byte order) of a host name, in the name service's order, at most
     // maxCount of them; returns the count (0 when the name is unknown).
     uint32_t (*resolveHost)(const char* host, uint32_t* addresses, uint32_t maxCount);
+    // The port a connection to address (network byte order) and port actually goes to: the port itself
+    // on a real machine; tests send the well-known mail ports to their loopback servers.
+    uint16_t (*connectPort)(uint32_t address, uint16_t port);
 };
 
 // The table in use: the system's own until something else is installed.
@@ -28,3 +31,4 @@ NetEnvironment SetNetEnvironment(const NetEnvironment& environment);
 // The environment's calls under the names the network client uses.
 bool IsInternetConnected();
 void ReadSystemProxy(int protocol, char* host, uint16_t& port);
+uint16_t ConnectPortFor(uint32_t address, uint16_t port);

@@ -190,8 +190,10 @@ int ConnectWithTimeout(SOCKET& socket, LTaskContext& task, const sockaddr_in& ad
     setsockopt(socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBytes), sizeof(sendBytes));
     setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBytes), sizeof(receiveBytes));
     int result = kNetFailed;
+    sockaddr_in target = address;
+    target.sin_port = htons(ConnectPortFor(address.sin_addr.s_addr, ntohs(address.sin_port)));
     if (address.sin_addr.s_addr != INADDR_NONE) {
-        if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+        if (connect(socket, reinterpret_cast<const sockaddr*>(&target), sizeof(target)) == 0) {
             result = kNetDone;
         } else if (WSAGetLastError() == WSAEWOULDBLOCK) {
             uint32_t remaining = timeoutMs;

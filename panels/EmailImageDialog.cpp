@@ -24,6 +24,11 @@ EmailSettingsOpener SetEmailSettingsOpener(EmailSettingsOpener opener)
     return previous;
 }
 
+bool OpenEmailSettings(HWND owner)
+{
+    return g_opener(owner);
+}
+
 void EmailImageDialog::OnCommand(WPARAM wparam, int notificationCode)
 {
     const int id = LOWORD(wparam);
@@ -32,7 +37,7 @@ void EmailImageDialog::OnCommand(WPARAM wparam, int notificationCode)
         return;
     }
     if (id == kEmailSettingsButton) {
-        if (!g_opener(Handle()))
+        if (!OpenEmailSettings(Handle()))
             ShowItemBalloon(kEmailSettingsButton, TTI_NONE, nullptr, L"Unable to open the email settings.");
         return;
     }

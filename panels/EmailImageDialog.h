@@ -18,6 +18,8 @@ constexpr int kEmailSettingsButton = 118;
 using EmailSettingsOpener = bool (*)(HWND owner);
 // Installs the opener (null: the stand-in) and answers the previous one, so tests can restore it.
 EmailSettingsOpener SetEmailSettingsOpener(EmailSettingsOpener opener);
+// Opens the "Email Settings" dialog through the installed opener.
+bool OpenEmailSettings(HWND owner);
 
 class EmailImageDialog : public LDialog {
 public:

@@ -636,6 +636,11 @@ public:
     void ShareToPhotoService();
     void UploadToDropbox();
     void UploadToGoogleDrive();
+    // "Send by Email..." (2017): the e-mail dialog, the project saved as a JPEG attachment (when the
+    // dialog asks for one) under the progress window "Sending Email...", the sending by the settings'
+    // route, then "Email sent successfully." or "Sending process failed..."; the temporary picture is
+    // deleted in either case.
+    void EmailProject();
     // "Trace" (2192) on a selected image element: its picture as shown is traced into path elements on
     // a new layer, one undo step "Image Tracing Elements Creation".
     void AutoTrace();

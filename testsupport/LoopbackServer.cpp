@@ -53,6 +53,23 @@ std::string LoopbackPeer::ReadRequest()
     return data;
 }
 
+bool LoopbackPeer::ReadLine(std::string& line)
+{
+    char buffer[4096];
+    size_t end = std::string::npos;
+    while ((end = m_pending.find("\r\n")) == std::string::npos) {
+        const int got = recv(m_socket, buffer, sizeof(buffer), 0);
+        if (got <= 0)
+            return false;
+        m_pending.append(buffer, static_cast<size_t>(got));
+    }
+    line = m_pending.substr(0, end);
+    m_pending.erase(0, end + 2);
+    if (t_server)
+        t_server->Record(line);
+    return true;
+}
+
 std::string LoopbackPeer::ReadAll(size_t maxBytes)
 {
     std::string data = m_pending;

@@ -1,7 +1,7 @@
 // A TCP server on 127.0.0.1 for network tests: a Winsock thread that accepts connections one after
 // another and hands each to the test's script, which reads the request and answers (early closes,
-// redirects, answers without a length, chunked bodies, proxy answers). What each connection sent is
-// kept for the test to check.
+// redirects, answers without a length, chunked bodies, proxy answers, mail dialogues line by line). What
+// each connection sent is kept for the test to check.
 #pragma once
 
 #include <winsock2.h>
@@ -19,6 +19,8 @@ public:
     // Reads up to the blank line after the headers, and then Content-Length bytes of body when the
     // headers give one. Returns what was read (empty when the client closed first).
     std::string ReadRequest();
+    // Reads one line through its CR LF and records it without them; false when the client closed first.
+    bool ReadLine(std::string& line);
     // Reads until the client closes (or maxBytes came).
     std::string ReadAll(size_t maxBytes = 1u << 30);
     bool Send(const std::string& bytes);

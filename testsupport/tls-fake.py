@@ -19,9 +19,19 @@ Routes (every listener):
   PUT or POST /upload     body read and dropped; answer 200 with the byte count
   GET /versions/... and /components/...
                           the file <dir>/site/<listener>/<path> with Content-Length, 404 when missing
+Mail listeners (SMTP, not HTTP):
+  smtp       plain, offers STARTTLS (localhost certificate) and, once secured, AUTH LOGIN
+  smtps      TLS from the first byte (port 465's way), AUTH LOGIN
+  smtp503    as smtp, but the first AUTH LOGIN of a session is answered 503 (EHLO wanted first)
+  Sign-in takes user "user" with password "secret" (535 otherwise). Each message accepted goes to
+  <dir>/mail/<RCPT TO address>/: message.eml as received (dot-stuffing undone), summary.json (what
+  python's email parser read: headers decoded, the text, each attachment's name, type and size, and how
+  the session went: tls, user, the commands in order) and attachment-<i> with each attachment's decoded bytes.
 """
+import base64
 import email.parser
 import email.policy
+import json
 import os
 import socket
 import ssl
@@ -169,12 +179,155 @@ def listen(name, ctx):
     threading.Thread(target=accept_loop, daemon=True).start()
 
 
+class MailSession:
+    def __init__(self, conn, ctx, secured, refuse_first_auth=False):
+        self.refuse_first_auth = refuse_first_auth
+        self.commands = []
+        self.conn = conn
+        self.ctx = ctx
+        self.secured = secured
+        self.pending = b""
+        self.user = None
+
+    def line(self):
+        while b"\r\n" not in self.pending:
+            piece = self.conn.recv(65536)
+            if not piece:
+                return None
+            self.pending += piece
+        line, _, self.pending = self.pending.partition(b"\r\n")
+        return line
+
+    def send(self, text):
+        self.conn.sendall(text.encode() + b"\r\n")
+
+    def run(self):
+        self.send("220 localhost ESMTP test")
+        sender, recipients = None, []
+        while True:
+            line = self.line()
+            if line is None:
+                return
+            verb = line[:4].upper()
+            self.commands.append(line.decode("latin-1").split(" ")[0].upper() + (" LOGIN" if verb == b"AUTH" else ""))
+            if verb == b"EHLO":
+                extensions = ["250-localhost", "250-SIZE 100000000"]
+                extensions.append("250-AUTH LOGIN" if self.secured else "250-STARTTLS")
+                self.send("\r\n".join(extensions) + "\r\n250 8BITMIME")
+            elif verb == b"HELO":
+                self.send("250 localhost")
+            elif line.upper() == b"STARTTLS" and not self.secured:
+                self.send("220 go ahead")
+                self.conn = self.ctx.wrap_socket(self.conn, server_side=True)
+                self.secured = True
+                self.pending = b""
+            elif line.upper().startswith(b"AUTH LOGIN"):
+                if not self.secured:
+                    self.send("530 Must issue a STARTTLS command first")
+                    continue
+                if self.refuse_first_auth:
+                    self.refuse_first_auth = False
+                    self.send("503 5.5.1 EHLO first")
+                    continue
+                initial = line[10:].strip()
+                if not initial:
+                    self.send("334 VXNlcm5hbWU6")
+                user = base64.b64decode(initial or self.line() or b"").decode()
+                self.send("334 UGFzc3dvcmQ6")
+                password = base64.b64decode(self.line() or b"").decode()
+                if (user, password) == ("user", "secret"):
+                    self.user = user
+                    self.send("235 Authentication successful")
+                else:
+                    self.send("535 5.7.8 Error: authentication failed")
+            elif verb == b"MAIL":
+                sender, recipients = line[10:].split(b">")[0].strip(b"<").decode(), []
+                self.send("250 OK")
+            elif verb == b"RCPT":
+                recipients.append(line[8:].strip(b"<>").decode())
+                self.send("250 OK")
+            elif verb == b"DATA":
+                self.send("354 End data with <CR><LF>.<CR><LF>")
+                lines = []
+                while True:
+                    data = self.line()
+                    if data is None:
+                        return
+                    if data == b".":
+                        break
+                    lines.append(data[1:] if data.startswith(b".") else data)
+                self.store(sender, recipients, b"\r\n".join(lines) + b"\r\n")
+                self.send("250 OK queued")
+            elif verb == b"QUIT":
+                self.send("221 Bye")
+                return
+            else:
+                self.send("500 unknown")
+
+    def store(self, sender, recipients, raw):
+        message = email.parser.BytesParser(policy=email.policy.default).parsebytes(raw)
+        summary = {"envelope_from": sender, "envelope_to": recipients, "tls": self.secured, "user": self.user,
+                   "from": str(message["From"]), "to": str(message["To"]), "subject": str(message["Subject"]),
+                   "date": str(message["Date"]), "commands": self.commands, "defects": [str(d) for d in message.defects],
+                   "text": None, "attachments": []}
+        attachments = []
+        for part in message.walk():
+            if part.is_multipart():
+                continue
+            if part.get_content_disposition() == "attachment":
+                data = part.get_payload(decode=True)
+                attachments.append(data)
+                summary["attachments"].append({"name": part.get_filename(), "type": part.get_content_type(),
+                                               "size": len(data)})
+            elif summary["text"] is None:
+                summary["text"] = part.get_content()
+        for recipient in recipients:
+            folder = os.path.join(out_dir, "mail", os.path.basename(recipient))
+            os.makedirs(folder, exist_ok=True)
+            for i, data in enumerate(attachments):
+                with open(os.path.join(folder, "attachment-%d" % i), "wb") as f:
+                    f.write(data)
+            with open(os.path.join(folder, "message.eml"), "wb") as f:
+                f.write(raw)
+            with open(os.path.join(folder, "summary.tmp"), "w") as f:
+                json.dump(summary, f)
+            os.replace(os.path.join(folder, "summary.tmp"), os.path.join(folder, "summary.json"))
+
+
+def handle_mail(raw, ctx, implicit, refuse_first_auth):
+    try:
+        conn = ctx.wrap_socket(raw, server_side=True) if implicit else raw
+        try:
+            MailSession(conn, ctx, implicit, refuse_first_auth).run()
+        finally:
+            conn.close()
+    except (OSError, ssl.SSLError):
+        raw.close()
+
+
+def listen_mail(name, ctx, implicit, refuse_first_auth=False):
+    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    server.bind(("127.0.0.1", 0))
+    server.listen(16)
+    ports[name] = server.getsockname()[1]
+
+    def accept_loop():
+        while True:
+            raw, _ = server.accept()
+            threading.Thread(target=handle_mail, args=(raw, ctx, implicit, refuse_first_auth), daemon=True).start()
+
+    threading.Thread(target=accept_loop, daemon=True).start()
+
+
 listen("plain", None)
 listen("good", context("localhost"))
 listen("other", context("other"))
 listen("untrusted", context("untrusted"))
 listen("tls10", context("localhost", tls10=True))
 listen("second", context("localhost"))
+listen_mail("smtp", context("localhost"), False)
+listen_mail("smtps", context("localhost"), True)
+listen_mail("smtp503", context("localhost"), False, True)
 os.makedirs(out_dir, exist_ok=True)
 with open(os.path.join(out_dir, "ports.tmp"), "w") as f:
     for name, port in ports.items():

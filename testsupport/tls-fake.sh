@@ -15,7 +15,7 @@ stop() {
 case "$action" in
   start)
     stop
-    rm -rf "$dir/uploads"
+    rm -rf "$dir/uploads" "$dir/mail"
     python3 "$(dirname "$0")/tls-fake.py" "$dir" "$3" > "$dir/log" 2>&1 &
     echo $! > "$dir/pid"
     for _ in $(seq 1 300); do

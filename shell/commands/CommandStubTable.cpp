@@ -13,7 +13,6 @@ constexpr StubRun kStubRuns[] = {
         // Files, projects, templates and sharing.
         {kCmdPrint, kCmdPrint},
         {2007, 2007},
-        {kCmdSendByEmail, kCmdSendByEmail},
         {kCmdLaunchLumora, kCmdLaunchLectern},
         {kCmdLaunchWeblume, kCmdLaunchWeblume},
         {2121, 2121},

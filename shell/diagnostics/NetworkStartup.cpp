@@ -4,7 +4,12 @@
 
 #include "foundation/text/LByteString.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "foundation/text/TextHelpers.h"
+#include "net/EmailSettingsDialog.h"
+#include "net/MailAccounts.h"
 #include "net/NetTransport.h"
+#include "panels/EmailImageDialog.h"
+#include "shell/launcher/SuiteLauncher.h"
 #include "setup/InstallerDownload.h"
 
 #include <windows.h>
@@ -13,6 +18,16 @@ namespace {
 
 // The referral answer is a short list of values.
 constexpr uint32_t kReferralReplyBytes = 16384;
+
+// The address of the default mail program's account, for the suite launcher's search.
+void DefaultMailAddress(wchar_t* out, int capacity)
+{
+    wchar_t server[260];
+    wchar_t address[260];
+    out[0] = 0;
+    if (capacity > 0 && FindDefaultMailAccount(server, address))
+        CopyToBufferW(out, address, static_cast<uint32_t>(capacity));
+}
 
 } // namespace
 
@@ -30,4 +45,9 @@ void InstallNetworkTransport()
 {
     InstallNetTransport();
     SetReferralFetchFunction(&FetchReferralOverHttps);
+    // "Email Settings..." opens the mail settings; the suite's search knows the mail program's address.
+    SetEmailSettingsOpener(EmailSettingsDialog);
+    SuiteLaunchFunctions launch = {};
+    launch.mailAddress = DefaultMailAddress;
+    SetSuiteLaunchFunctions(&launch);
 }

@@ -1,5 +1,6 @@
 // Puts the network client behind every installable transfer of the layers at start-up: the text
-// fetch, the crash-dump upload, the online services' requests and the referral look-up.
+// fetch, the crash-dump upload, the online services' requests and the referral look-up; and the mail
+// settings dialog and the mail program's address where the layers below ask for them.
 #pragma once
 
 class LByteString;

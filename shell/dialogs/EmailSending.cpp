@@ -3,7 +3,10 @@
 #include "foundation/settings/EncryptedSettings.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/WindowsVersion.h"
+#include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/LTaskContext.h"
+#include "net/MailClient.h"
+#include "net/SmtpClient.h"
 
 #include <cwchar>
 
@@ -11,20 +14,17 @@ namespace {
 
 constexpr const wchar_t* kEmailSection = L"Email";
 
-int FailingMailClient(LTaskContext*, const EmailMessage&)
+int NetMailClient(LTaskContext& task, const EmailMessage& message)
 {
-    return 2;
+    return SendEmailViaMailClient(task, message.recipients.c_str(), message.subject.c_str(), message.body.c_str(),
+                                  message.attachments.data(), static_cast<uint32_t>(message.attachments.size()));
 }
-bool FailingMailto(const EmailMessage&)
+bool NetMailto(const EmailMessage& message)
 {
-    return false;
+    return OpenMailtoLink(message.subject.c_str(), message.recipients.c_str(), message.body.c_str());
 }
-int FailingSmtp(LTaskContext*, const EmailMessage&, const SmtpSettings&)
-{
-    return 2;
-}
-const EmailRoutes kEmailStandIns = {FailingMailClient, FailingMailto, FailingSmtp};
-const EmailRoutes* g_emailRoutes = &kEmailStandIns;
+const EmailRoutes kNetEmailRoutes = {NetMailClient, NetMailto, SendEmailSmtp};
+const EmailRoutes* g_emailRoutes = &kNetEmailRoutes;
 
 std::wstring ReadEmailText(const wchar_t* name)
 {
@@ -35,62 +35,67 @@ std::wstring ReadEmailText(const wchar_t* name)
 
 } // namespace
 
-EmailMessage::EmailMessage(const wchar_t* to, const wchar_t* subjectText, const wchar_t* bodyText,
-                           const wchar_t* attachmentPath)
-        : recipient(to ? to : L""), subject(subjectText ? subjectText : L""), body(bodyText ? bodyText : L""),
-          attachment(attachmentPath ? attachmentPath : L"")
+EmailMessage ComposeEmail(const wchar_t* recipient, const wchar_t* subject, const wchar_t* body,
+                          const wchar_t* attachment)
 {
-    ReadSettingString(kEmailSection, L"ReplyToEmail", L"", replyTo);
+    EmailMessage message;
+    message.recipients = recipient ? recipient : L"";
+    message.subject = subject ? subject : L"";
+    message.body = body ? body : L"";
+    if (attachment && attachment[0])
+        message.attachments.push_back(attachment);
+    message.from = ReadEmailText(L"ReplyToEmail");
+    return message;
 }
 
 const EmailRoutes* SetEmailRoutes(const EmailRoutes* routes)
 {
     const EmailRoutes* old = g_emailRoutes;
-    g_emailRoutes = routes ? routes : &kEmailStandIns;
+    g_emailRoutes = routes ? routes : &kNetEmailRoutes;
     return old;
 }
 
-SmtpSettings ReadSmtpSettings()
+void ReadSmtpSettings(EmailMessage& message)
 {
-    SmtpSettings settings;
-    if (ReadSettingBool(kEmailSection, L"UseSMTPHost", true)) {
-        settings.host = ReadEmailText(L"MailSMTPHost");
-        settings.userName = ReadEmailText(L"SMTPUserName");
-        wchar_t password[260] = {};
-        ReadEncryptedSettingString(kEmailSection, L"SMTPPassword", password);
-        settings.password = password;
-        SecureZeroMemory(password, sizeof(password));
-    }
-    settings.sendDirect = ReadSettingBool(kEmailSection, L"SendDirect", true);
-    settings.useSsl = ReadSettingBool(kEmailSection, L"UseSSL", false);
-    // A password never travels in the clear: authentication waits for TLS.
-    if (!settings.password.empty())
-        settings.useSsl = true;
-    return settings;
+    message.mailHost.clear();
+    message.userName.clear();
+    message.password.clear();
+    message.allowDirect = true;
+    message.useTls = false;
+    if (!ReadSettingBool(kEmailSection, L"UseSMTPHost", true))
+        return;
+    message.mailHost = ReadEmailText(L"MailSMTPHost");
+    message.userName = ReadEmailText(L"SMTPUserName");
+    wchar_t password[260] = {};
+    ReadEncryptedSettingString(kEmailSection, L"SMTPPassword", password);
+    message.password = password;
+    SecureZeroMemory(password, sizeof(password));
+    message.allowDirect = ReadSettingBool(kEmailSection, L"SendDirect", true);
+    message.useTls = ReadSettingBool(kEmailSection, L"UseSSL", false);
 }
 
-int SendEmail(LTaskContext* task, const EmailMessage& message, bool (*isWindows10)())
+int SendEmail(LTaskContext* task, EmailMessage& message, bool (*isWindows10)())
 {
-    if (task) {
-        wchar_t status[400];
-        swprintf(status, 400, L"To: %ls", message.recipient.c_str());
-        task->SetStatusText(status, 0);
-        task->SetStatusText(L"Preparing message", 1);
-    }
+    LNullTaskContext quiet;
+    LTaskContext& work = task ? *task : quiet;
+    wchar_t status[400];
+    swprintf(status, 400, L"To: %ls", message.recipients.c_str());
+    work.SetStatusText(status, 0);
+    work.SetStatusText(L"Preparing message", 1);
     if (ReadSettingBool(kEmailSection, L"UseMAPI", true)) {
-        const int result = g_emailRoutes->mailClient(task, message);
+        const int result = g_emailRoutes->mailClient(work, message);
         if (result != 2)
             return result;
         const bool windows10 = isWindows10 ? isWindows10() : IsWindows10OrLater();
-        if (windows10 && !message.HasAttachment()) {
+        if (windows10 && message.attachments.empty()) {
             g_emailRoutes->mailto(message);
             return 0;
         }
-        if (task)
-            task->ReportError(kMapiFailedMessage);
+        work.ReportError(kMapiFailedMessage);
         return 2;
     }
-    return g_emailRoutes->smtp(task, message, ReadSmtpSettings());
+    ReadSmtpSettings(message);
+    return g_emailRoutes->smtp(work, message);
 }
 
 const wchar_t* CheckEmailAddress(const wchar_t* address)

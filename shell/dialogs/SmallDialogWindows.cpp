@@ -1,5 +1,6 @@
 #include "shell/dialogs/SmallDialogWindows.h"
 
+#include "panels/EmailImageDialog.h"
 #include "shell/dialogs/EmailSending.h"
 #include "ui/window/HelpTopics.h"
 
@@ -25,6 +26,16 @@ void EmailDialog::OnInitDialog()
     LDialog::OnInitDialog();
     SetDlgItemTextW(Handle(), IDOK, L"Send");
     CheckDlgButton(Handle(), 112, BST_CHECKED);
+}
+
+void EmailDialog::OnCommand(WPARAM wparam, int notificationCode)
+{
+    if (LOWORD(wparam) == kEmailSettingsButton) {
+        if (!OpenEmailSettings(Handle()))
+            ShowItemBalloon(kEmailSettingsButton, TTI_NONE, nullptr, L"Unable to open the email settings.");
+        return;
+    }
+    LDialog::OnCommand(wparam, notificationCode);
 }
 
 bool EmailDialog::OnOK()

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <string>
 
-// The e-mail dialog: address (edit 101), subject (103), body (105) and the check box 112.
+// The e-mail dialog: address (edit 101), subject (103), body (105), the check box 112 and the button
+// 118 that opens the "Email Settings" dialog.
 class EmailDialog : public LDialog {
 public:
     bool Run(HWND owner) { return RunModalTemplate(owner, L"emaildlg"); }
 
     void OnInitDialog() override;
+    void OnCommand(WPARAM wparam, int notificationCode) override;
     // An empty address is refused at its field; otherwise the body takes the product's credit line.
     bool OnOK() override;
     void ShowHelp() override;

@@ -43,6 +43,9 @@ bool EditorWindow::RunDocumentCommand(int id)
     case kCmdSaveToGoogleDrive:
         UploadToGoogleDrive();
         return true;
+    case kCmdSendByEmail:
+        EmailProject();
+        return true;
     case kCmdTrace:
         AutoTrace();
         return true;

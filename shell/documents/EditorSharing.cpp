@@ -1,5 +1,5 @@
 // EditorWindow: sharing the rendered project to the photo-sharing service and the two cloud-storage
-// services (commands 2120, 2122 and 2123), all three by the same steps.
+// services (commands 2120, 2122 and 2123), all three by the same steps, and by e-mail (2017).
 #include "shell/EditorWindow.h"
 
 #include "document/project/DocumentPrompts.h"
@@ -11,6 +11,8 @@
 #include "shell/commands/CommandStubTable.h"
 #include "shell/documents/DocumentServices.h"
 #include "shell/documents/EditorPrompts.h"
+#include "shell/dialogs/EmailSending.h"
+#include "shell/dialogs/SmallDialogWindows.h"
 #include "shell/dialogs/SmallOperations.h"
 
 #include <cwchar>
@@ -94,4 +96,48 @@ void EditorWindow::ShareProject(int serviceIndex)
         TellEditorMessage(owner, L"Upload Successful.", texts.result, false);
     else
         TellEditorMessage(owner, L"Upload Failed", texts.result, true);
+}
+
+void EditorWindow::EmailProject()
+{
+    if (!m_current || !m_current->currentProject)
+        return;
+    HWND owner = Handle();
+    EmailDialog dialog;
+    if (!dialog.Run(owner))
+        return;
+    LTaskContext* window = BeginDocumentProgress(owner, L"Sending Email...");
+    LNullTaskContext silent;
+    LTaskContext* progress = window ? window : &silent;
+    // The project as a JPEG file of its own in the temp folder, when the dialog asks for the picture.
+    SaveRequest request;
+    InitSaveRequest(m_current, request);
+    request.path[0] = 0;
+    if (dialog.Checked()) {
+        request.owner = owner;
+        request.quiet = 1;
+        MakeUniqueTempFilePath(request.path, L".jpg");
+        wcscpy(request.extension, L".jpg");
+        LProgressRange preparing(progress, 0.0, 0.5);
+        request.progress = &preparing;
+        if (!request.path[0] || !SaveByExtension(request)) {
+            if (request.path[0])
+                DeleteFileW(request.path);
+            EndDocumentProgress(window);
+            TellEditorMessage(owner, L"Processing Image Failed.", L"Project Image", true);
+            return;
+        }
+    }
+    EmailMessage message =
+            ComposeEmail(dialog.Address().c_str(), dialog.Subject().c_str(), dialog.Body().c_str(), request.path);
+    LProgressRange sending(progress, 0.5, 0.5);
+    const int result = SendEmail(&sending, message);
+    EndDocumentProgress(window);
+    if (request.path[0])
+        DeleteFileW(request.path);
+    if (result == 0)
+        TellEditorMessage(owner, L"Email sent successfully.", L"Share Project via Email", false);
+    else if (result == 2)
+        TellEditorMessage(owner, L"Sending process failed. Are you sure your settings are correct?", L"Sending Error",
+                          true);
 }

@@ -26,8 +26,8 @@ struct FakeRoutes {
     static inline int mailClientAnswer = 2;
     static inline int smtpAnswer = 0;
     static inline std::vector<std::string> calls;
-    static inline SmtpSettings smtpSeen;
-    static int MailClient(LTaskContext*, const EmailMessage&)
+    static inline EmailMessage smtpSeen;
+    static int MailClient(LTaskContext&, const EmailMessage&)
     {
         calls.push_back("mapi");
         return mailClientAnswer;
@@ -37,10 +37,10 @@ struct FakeRoutes {
         calls.push_back("mailto");
         return true;
     }
-    static int Smtp(LTaskContext*, const EmailMessage&, const SmtpSettings& settings)
+    static int Smtp(LTaskContext&, const EmailMessage& message)
     {
         calls.push_back("smtp");
-        smtpSeen = settings;
+        smtpSeen = message;
         return smtpAnswer;
     }
 };
@@ -87,13 +87,13 @@ protected:
 TEST_F(EmailSendingTest, AFailedMailClientFallsBackToMailtoOnlyWithoutAnAttachment)
 {
     ErrorRecordingTask task;
-    EmailMessage attached(L"a@b.c", L"Hi", L"Body", L"C:\\picture.png");
+    EmailMessage attached = ComposeEmail(L"a@b.c", L"Hi", L"Body", L"C:\\picture.png");
     EXPECT_EQ(2, SendEmail(&task, attached, Windows10));
     ASSERT_EQ(1u, task.errors.size());
     EXPECT_EQ(kMapiFailedMessage, task.errors[0]);
     EXPECT_EQ(L"To: a@b.c", task.status);
 
-    EmailMessage plain(L"a@b.c", L"Hi", L"Body", nullptr);
+    EmailMessage plain = ComposeEmail(L"a@b.c", L"Hi", L"Body", nullptr);
     EXPECT_EQ(0, SendEmail(&task, plain, Windows10));
     EXPECT_EQ((std::vector<std::string>{"mapi", "mapi", "mailto"}), FakeRoutes::calls);
     EXPECT_EQ(1u, task.errors.size());
@@ -102,35 +102,38 @@ TEST_F(EmailSendingTest, AFailedMailClientFallsBackToMailtoOnlyWithoutAnAttachme
     EXPECT_EQ(2, SendEmail(&task, plain, [] { return false; }));
 }
 
-TEST_F(EmailSendingTest, SmtpWithAStoredPasswordRequiresTls)
+TEST_F(EmailSendingTest, SmtpTakesTheServerSettingsAndTheReplyAddress)
 {
     WriteSettingBool(L"Email", L"UseMAPI", false);
-    WriteSettingString(L"Email", L"MailSMTPHost", L"smtp.example.com");
+    WriteSettingString(L"Email", L"MailSMTPHost", L"smtp.example.com:465");
     WriteSettingString(L"Email", L"SMTPUserName", L"me");
-    WriteSettingBool(L"Email", L"UseSSL", false);
-    EmailMessage message(L"a@b.c", L"", L"", nullptr);
-    EXPECT_EQ(0, SendEmail(nullptr, message, Windows10));
-    EXPECT_FALSE(FakeRoutes::smtpSeen.useSsl); // no password: as stored
-    EXPECT_EQ(L"smtp.example.com", FakeRoutes::smtpSeen.host);
-
+    WriteSettingString(L"Email", L"ReplyToEmail", L"me@example.com");
+    WriteSettingBool(L"Email", L"UseSSL", true);
+    WriteSettingBool(L"Email", L"SendDirect", false);
     ASSERT_TRUE(WriteEncryptedSettingString(L"Email", L"SMTPPassword", L"secret"));
+    EmailMessage message = ComposeEmail(L"a@b.c", L"", L"", L"C:\\x.png");
     EXPECT_EQ(0, SendEmail(nullptr, message, Windows10));
-    EXPECT_TRUE(FakeRoutes::smtpSeen.useSsl);
-    EXPECT_EQ(L"secret", FakeRoutes::smtpSeen.password);
+    const EmailMessage& seen = FakeRoutes::smtpSeen;
+    EXPECT_EQ(L"smtp.example.com:465", seen.mailHost);
+    EXPECT_EQ(L"me", seen.userName);
+    EXPECT_EQ(L"secret", seen.password);
+    EXPECT_EQ(L"me@example.com", seen.from);
+    EXPECT_TRUE(seen.useTls);
+    EXPECT_FALSE(seen.allowDirect);
+    EXPECT_EQ((std::vector<std::wstring>{L"C:\\x.png"}), seen.attachments);
 
-    // Without "UseSMTPHost" no host and no credentials go out.
+    // Without "UseSMTPHost" no host and no credentials go out; direct delivery is allowed, TLS not asked.
     WriteSettingBool(L"Email", L"UseSMTPHost", false);
     SendEmail(nullptr, message, Windows10);
-    EXPECT_TRUE(FakeRoutes::smtpSeen.host.empty());
+    EXPECT_TRUE(FakeRoutes::smtpSeen.mailHost.empty());
     EXPECT_TRUE(FakeRoutes::smtpSeen.password.empty());
-    EXPECT_EQ((std::vector<std::string>{"smtp", "smtp", "smtp"}), FakeRoutes::calls);
+    EXPECT_TRUE(FakeRoutes::smtpSeen.allowDirect);
+    EXPECT_FALSE(FakeRoutes::smtpSeen.useTls);
+    EXPECT_EQ((std::vector<std::string>{"smtp", "smtp"}), FakeRoutes::calls);
 }
 
-TEST_F(EmailSendingTest, StandInRoutesFailAndTheDialogChecksTheAddress)
+TEST_F(EmailSendingTest, TheDialogChecksTheAddressAndAddsTheCredit)
 {
-    SetEmailRoutes(nullptr);
-    EmailMessage message(L"a@b.c", L"", L"", L"x.png");
-    EXPECT_EQ(2, SendEmail(nullptr, message, Windows10));
     EXPECT_STREQ(L"Please enter an email address.", CheckEmailAddress(L""));
     EXPECT_EQ(nullptr, CheckEmailAddress(L"a@b.c"));
     EXPECT_EQ(L"Hello\n\nThis image was created with Quorvel Graphic Design Software, a product of Qib Software.",

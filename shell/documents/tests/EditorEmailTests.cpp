@@ -1,0 +1,88 @@
+// The editor's "Send by Email..." command on the editor frame: the e-mail dialog filled in as the user
+// does, the project saved as a JPEG attachment and sent to a scripted SMTP server by the settings' route.
+#include "shell/documents/tests/DocumentFrameFixture.h"
+
+#include "codecs/ImageFileCodecs.h"
+#include "foundation/settings/LSettings.h"
+#include "shell/commands/CommandIds.h"
+#include "testsupport/ModalDialogDriver.h"
+#include "testsupport/NetEnvironmentDouble.h"
+#include "testsupport/RecoveryFolderSession.h"
+#include "testsupport/ScriptedSmtpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using doctest::g_script;
+
+namespace {
+
+const bool kRecoveryFolderEmail = RegisterRecoveryFolderSession();
+
+class EditorEmailTest : public doctest::DocumentFrameTest {
+protected:
+    // Runs the command, filling the e-mail dialog with the address and pressing Send.
+    void SendByEmail(const wchar_t* address)
+    {
+        ModalDialogDriver driver([&](HWND dialog, int) {
+            if (ModalDialogDriver::Text(dialog) != L"Email")
+                return;
+            ModalDialogDriver::Type(dialog, 101, address);
+            ModalDialogDriver::Type(dialog, 103, L"Our project");
+            ModalDialogDriver::Type(dialog, 105, L"Have a look.");
+            ModalDialogDriver::PostPress(dialog, IDOK);
+        });
+        Command(kCmdSendByEmail);
+    }
+};
+
+} // namespace
+
+TEST_F(EditorEmailTest, SendByEmailMailsTheProjectThroughTheSmtpServer)
+{
+    InstallImageFileCodecs();
+    ASSERT_TRUE(NewRenderedProject());
+    NetEnvironmentDouble names;
+    SmtpReplies replies;
+    replies.replies["RCPT TO:<REFUSED@"] = {"550 5.1.1 no such user"};
+    ScriptedSmtp server(replies);
+    const std::wstring host = L"127.0.0.1:" + std::to_wstring(server.Server().Port());
+    WriteSettingBool(L"Email", L"UseMAPI", false);
+    WriteSettingString(L"Email", L"MailSMTPHost", host.c_str());
+    WriteSettingBool(L"Email", L"SendDirect", false);
+    WriteSettingString(L"Email", L"ReplyToEmail", L"me@example.com");
+
+    SendByEmail(L"you@example.org");
+    ASSERT_EQ((std::vector<std::wstring>{L"Share Project via Email: Email sent successfully."}), g_script.messages);
+    EXPECT_TRUE(server.Received("MAIL FROM:<me@example.com>"));
+    EXPECT_TRUE(server.Received("RCPT TO:<you@example.org>"));
+    EXPECT_TRUE(server.Received("Subject: Our project"));
+    EXPECT_TRUE(server.Received("Have a look."));
+    EXPECT_TRUE(server.Received("This image was created with Quorvel Graphic Design Software, a product of Qib "
+                                "Software."));
+    // The picture went as a JPEG file (base64 of its first bytes FF D8 FF), and is gone afterwards.
+    const std::vector<std::string> lines = server.Lines();
+    std::string name;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t at = lines[i].find("Content-Disposition: attachment; filename=\"");
+        if (at != std::string::npos) {
+            name = lines[i].substr(at + 43, lines[i].size() - at - 44);
+            ASSERT_LT(i + 2, lines.size());
+            EXPECT_EQ(0u, lines[i + 2].rfind("/9j/", 0)) << lines[i + 2];
+        }
+    }
+    ASSERT_NE(std::string::npos, name.find(".jpg")) << name;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES,
+              GetFileAttributesW((std::wstring(temp) + std::wstring(name.begin(), name.end())).c_str()));
+
+    // A refused recipient: the server's word, then the command's own.
+    g_script.messages.clear();
+    SendByEmail(L"refused@example.org");
+    ASSERT_FALSE(g_script.messages.empty());
+    EXPECT_EQ(L"Sending Error: Sending process failed. Are you sure your settings are correct?",
+              g_script.messages.back());
+}
