@@ -90,7 +90,7 @@ __attribute__((target("sha,ssse3,sse4.1"))) inline __m128i Sha1FourRounds(__m128
 // rounds before and adds it to the next four schedule words, which sha1msg1/msg2 extend as
 // W[t..t+3] = msg2(msg1(W[t-16..], W[t-12..]) ^ W[t-8..], W[t-4..]).
 __attribute__((target("sha,ssse3,sse4.1"))) void Sha1CompressShaInstructions(uint32_t state[5], const uint8_t* data,
-                                                                         size_t blocks)
+                                                                             size_t blocks)
 {
     const __m128i byteSwap = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
     __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);

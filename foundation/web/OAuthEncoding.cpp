@@ -98,8 +98,8 @@ void OAuthPercentEncode(const char* text, LByteString& out)
     AppendOAuthEncoded(text ? text : "", text ? std::strlen(text) : 0, out);
 }
 
-void SetOAuthParameters(const char* consumerKey, const char* consumerSecret, const char* token,
-                        const char* tokenSecret, OAuth1Credentials& credentials)
+void SetOAuthParameters(const char* consumerKey, const char* consumerSecret, const char* token, const char* tokenSecret,
+                        OAuth1Credentials& credentials)
 {
     CopyOAuthText(credentials.consumerKey, consumerKey);
     CopyOAuthText(credentials.consumerSecret, consumerSecret);
@@ -109,8 +109,7 @@ void SetOAuthParameters(const char* consumerKey, const char* consumerSecret, con
     credentials.timestamp[0] = 0;
 }
 
-void BuildOAuth1BaseString(const OAuth1Credentials& credentials, const char* verb, const char* url,
-                           LByteString& out)
+void BuildOAuth1BaseString(const OAuth1Credentials& credentials, const char* verb, const char* url, LByteString& out)
 {
     const char* address = url ? url : "";
     LByteString parameters;

@@ -17,8 +17,8 @@ struct OAuth1Credentials {
 
 // Copies the four texts (null: empty; each cut to 259 bytes) into the credentials and clears the
 // nonce and timestamp.
-void SetOAuthParameters(const char* consumerKey, const char* consumerSecret, const char* token,
-                        const char* tokenSecret, OAuth1Credentials& credentials);
+void SetOAuthParameters(const char* consumerKey, const char* consumerSecret, const char* token, const char* tokenSecret,
+                        OAuth1Credentials& credentials);
 
 // Writes the nonce of a request into the signer's 9-byte nonce text: a process-wide counter modulo
 // 100 (two digits), the time in seconds modulo 1000 (three digits) and three random lower-case letters.
@@ -32,8 +32,7 @@ void OAuthPercentEncode(const char* text, LByteString& out);
 // parameters of the credentials and the pairs of the URL's query (taken as given, so URL-encoded
 // values end up encoded twice), each pair encoded as name "%3D" value, sorted by byte order and
 // joined with "%26".
-void BuildOAuth1BaseString(const OAuth1Credentials& credentials, const char* verb, const char* url,
-                           LByteString& out);
+void BuildOAuth1BaseString(const OAuth1Credentials& credentials, const char* verb, const char* url, LByteString& out);
 
 // Signs a request: writes a fresh nonce and timestamp into the credentials, signs the base string
 // with HMAC-SHA1 under consumer secret "&" token secret, and writes the whole header line

@@ -91,12 +91,12 @@ TEST(Numeric, ApproximateFractionIsExactWithinTheLimitElseTheBestConvergent)
     } cases[] = {
             {1, 3, 1, 3, true},
             {300, 100, 3, 1, true},
-            {5, 0, 0, 1, true},                      // no denominator
+            {5, 0, 0, 1, true}, // no denominator
             {0, 7, 0, 1, true},
-            {1001000, 1, 1001000, 1, true},          // at the limit
-            {1001001, 1001000, 1, 1, false},         // just past it
+            {1001000, 1, 1001000, 1, true},  // at the limit
+            {1001001, 1001000, 1, 1, false}, // just past it
             {314159265, 100000000, 411357, 130939, false},
-            {5000000000ull, 1, 1001000, 1, false},   // above every representable value
+            {5000000000ull, 1, 1001000, 1, false}, // above every representable value
             {UINT64_MAX, UINT64_MAX - 1, 1, 1, false},
     };
     for (const auto& c : cases) {
@@ -113,9 +113,12 @@ TEST(Numeric, DoubleToFraction)
         double value;
         int32_t numerator, denominator;
     } cases[] = {
-            {0.5, 1, 2},           {3.14159265, 411357, 130939}, {1.0 / 3.0, 1, 3},  {0.1, 1, 10},
-            {72.0, 72, 1},         {2.54, 127, 50},              {0.0, 0, 1},        {NAN, 0, 0},
-            {INFINITY, 1, 0},      {-INFINITY, -1, 0},           {-0.5, -1, 2},      {1e30, 1001000, 1},
+            {0.5, 1, 2},       {3.14159265, 411357, 130939},
+            {1.0 / 3.0, 1, 3}, {0.1, 1, 10},
+            {72.0, 72, 1},     {2.54, 127, 50},
+            {0.0, 0, 1},       {NAN, 0, 0},
+            {INFINITY, 1, 0},  {-INFINITY, -1, 0},
+            {-0.5, -1, 2},     {1e30, 1001000, 1},
     };
     for (const auto& c : cases) {
         const LFraction fraction = DoubleToFraction(c.value);

@@ -171,7 +171,8 @@ TEST(HmacSha1, MatchesRfc2202Cases)
             {keyAa20, dd50, "125d7342b9ac11cd91a39af48aa17b4f63f175d3"},
             {key25, cd50, "4c9007f4026250c6bc8414f9bf50c86c2d7235da"},
             {key0c, "Test With Truncation", "4c1a03424b55e07fe7f27be1d58bb9324a9a5a04"},
-            {keyAa80, "Test Using Larger Than Block-Size Key - Hash Key First", "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
+            {keyAa80, "Test Using Larger Than Block-Size Key - Hash Key First",
+             "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
             {keyAa80, "Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data",
              "e8e99d0f45237d786d6bbaa7965c7808bbff1a91"},
     };
@@ -200,7 +201,8 @@ TEST(Sha1Interop, WritesDigestTable)
     const char* out = std::getenv("QUORVEL_DIGEST_INTEROP_OUT");
     if (!out)
         GTEST_SKIP() << "QUORVEL_DIGEST_INTEROP_OUT is not set";
-    const size_t messageLengths[] = {0, 1, 3, 55, 56, 63, 64, 65, 119, 120, 127, 128, 1000, 4031, 4032, 4033, 5000, 70000};
+    const size_t messageLengths[] = {0,   1,   3,   55,   56,   63,   64,   65,   119,
+                                     120, 127, 128, 1000, 4031, 4032, 4033, 5000, 70000};
     const size_t keyLengths[] = {0, 1, 16, 20, 63, 64, 65, 80, 200};
     FILE* file = std::fopen((std::string(out) + "\\sha1-table.txt").c_str(), "w");
     ASSERT_NE(nullptr, file);

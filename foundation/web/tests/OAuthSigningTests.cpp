@@ -51,8 +51,8 @@ TEST(OAuthSigning, BaseUrlShapes)
         const char* url;
         const char* prefix;
     } cases[] = {
-            {"https://Host.example", "POST&https%3A%2F%2Fhost.example%2F&"},            // "/" added
-            {"https://h.example?x=1", "POST&https%3A%2F%2Fh.example%2F&"},              // query only
+            {"https://Host.example", "POST&https%3A%2F%2Fhost.example%2F&"},                    // "/" added
+            {"https://h.example?x=1", "POST&https%3A%2F%2Fh.example%2F&"},                      // query only
             {"https://h.example:443/A/b/?q", "POST&https%3A%2F%2Fh.example%3A443%2FA%2Fb%2F&"}, // path kept as written
             {"http://h.example/services/upload/", "POST&http%3A%2F%2Fh.example%2Fservices%2Fupload%2F&"},
     };
