@@ -1,10 +1,10 @@
-// Times the digests (CRC-32, MD4, MD5, SHA-256) on each of their paths and the LZW decoder, in MB/s.
-//   digest_bench [--crc32=MB/s] [--md5=MB/s] [--sha256=MB/s] [--md4=MB/s] [file]
+// Times the digests (CRC-32, MD4, MD5, SHA-1, SHA-256) on each of their paths and the LZW decoder, in MB/s.
+//   digest_bench [--crc32=MB/s] [--md5=MB/s] [--sha256=MB/s] [--md4=MB/s] [--sha1=MB/s] [file]
 // The options give a peer's speed for the same digest measured natively on the same machine, e.g.
-//   openssl speed -bytes 16384 -evp sha256     (and -evp md5)
+//   openssl speed -bytes 16384 -evp sha256     (and -evp md5, -evp sha1)
 //   python3 -m timeit -s "import zlib; b = bytes(64 << 20)" "zlib.crc32(b)"   (64 MB / time)
 // and each line then shows the peer's figure and the ratio. Without a file it hashes 64 MB of generated
-// bytes, also written to "digest_bench.bin" so that `sha256sum` and `md5sum` can be timed on them.
+// bytes, also written to "digest_bench.bin" so that `sha256sum`, `sha1sum` and `md5sum` can be timed on them.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +18,7 @@
 #include "foundation/streams/Lzw.h"
 #include "foundation/streams/Md4.h"
 #include "foundation/streams/Md5.h"
+#include "foundation/streams/Sha1.h"
 #include "foundation/streams/Sha256.h"
 #include "testsupport/LzwTestEncoder.h"
 
@@ -55,7 +56,7 @@ void Measure(const char* name, bool hasProcessorPath, double bytes, double peer,
 
 int main(int argc, char** argv)
 {
-    Peer peers[] = {{"--crc32="}, {"--md4="}, {"--md5="}, {"--sha256="}};
+    Peer peers[] = {{"--crc32="}, {"--md4="}, {"--md5="}, {"--sha256="}, {"--sha1="}};
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
         bool matched = false;
@@ -115,6 +116,12 @@ int main(int argc, char** argv)
         uint32_t words[8];
         context.Final(words);
         bench::KeepAlive(words);
+    });
+
+    Measure("Sha1Digest", Sha1UsesShaInstructions(), bytes, peers[4].megabytesPerSecond, [&] {
+        uint8_t digest[20];
+        Sha1Digest(data.data(), data.size(), digest);
+        bench::KeepAlive(digest);
     });
 
     // LZW: text-like input of 8 MB, as in PDF content streams.

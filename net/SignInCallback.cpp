@@ -1,5 +1,11 @@
 #include "net/SignInCallback.h"
 
+#include "net/DefaultBrowser.h"
+
+#include "foundation/web/RedirectWaiter.h"
+
+#include <windows.h>
+
 #include <cwchar>
 #include <cwctype>
 
@@ -53,7 +59,7 @@ bool HandleSignInCallback(const wchar_t* url)
             continue;
         if (!IsSignInPending(callback.kind))
             return false;
-        EndPendingSignIn(callback.kind);
+        DispatchRedirectUrl(GetRedirectWaiterRegistry(), url);
         return true;
     }
     return false;
@@ -61,5 +67,31 @@ bool HandleSignInCallback(const wchar_t* url)
 
 int CheckBrowserState()
 {
-    return 0;
+    return GetDefaultBrowserKind();
+}
+
+namespace {
+
+BOOL CALLBACK FindMainWindowOfProcess(HWND window, LPARAM found)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId != GetCurrentProcessId() || !IsWindowVisible(window) || GetWindow(window, GW_OWNER))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+} // namespace
+
+void BringMainWindowToFront()
+{
+    if (CheckBrowserState() == kBrowserEdge)
+        return;
+    HWND found = nullptr;
+    EnumWindows(FindMainWindowOfProcess, reinterpret_cast<LPARAM>(&found));
+    if (!found)
+        return;
+    SetWindowPos(found, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(found);
 }

@@ -13,10 +13,14 @@ bool IsSignInPending(SignInKind kind);
 
 // Runs the handler of a callback URL: "qib.quorvel:" and "flickrauth", "dropboxauth" or "googleauth",
 // then the end or anything but a letter or digit. False, with nothing changed, for any other URL and
-// for a kind without a pending sign-in; an accepted callback ends its pending sign-in. The flows that
-// finish the sign-in come with the network services.
+// for a kind without a pending sign-in. Otherwise the URL goes to the waiter of that name
+// (DispatchRedirectUrl), which takes it only with the state of its request; the sign-in ends its
+// pending state itself when it stops waiting, so a stray URL cannot use it up.
 bool HandleSignInCallback(const wchar_t* url);
 
-// The state of the sign-in flows' browser check; 5 while it keeps the editor from bringing its window
-// to the front. 0 until the flows that run the check come with the network services.
+// The default browser's kind (GetDefaultBrowserKind): 5, Edge, keeps the editor from bringing its
+// window to the front, since Edge then keeps the hand-back page in front of it.
 int CheckBrowserState();
+// Unless the default browser is Edge, makes the process's visible top-level window without owner not
+// top-most and puts it in the foreground.
+void BringMainWindowToFront();

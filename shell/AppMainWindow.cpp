@@ -478,30 +478,9 @@ void AppMainWindow::BringFrameToFront()
     ShowWindow(window, IsZoomed(window) ? SW_SHOWMAXIMIZED : SW_RESTORE);
 }
 
-namespace {
-
-BOOL CALLBACK FindProcessWindow(HWND window, LPARAM found)
-{
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId != GetCurrentProcessId() || !IsWindowVisible(window) || GetWindow(window, GW_OWNER))
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-} // namespace
-
 void AppMainWindow::BringProcessWindowToFront()
 {
-    if (CheckBrowserState() == 5)
-        return;
-    HWND found = nullptr;
-    EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&found));
-    if (!found)
-        return;
-    SetWindowPos(found, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(found);
+    BringMainWindowToFront();
 }
 
 int RunInstalledReminderSetup()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts or stops the TLS fake (tls-fake.py) of the network tests: tls-fake.sh start <dir> <cert dir>
-# returns once it listens; tls-fake.sh stop <dir> ends it.
+# [server.py] returns once it listens (another fake server may be named); tls-fake.sh stop <dir> ends it.
 set -euo pipefail
 action=$1
 dir=$2
@@ -15,8 +15,8 @@ stop() {
 case "$action" in
   start)
     stop
-    rm -rf "$dir/uploads" "$dir/mail"
-    python3 "$(dirname "$0")/tls-fake.py" "$dir" "$3" > "$dir/log" 2>&1 &
+    rm -rf "$dir/uploads" "$dir/mail" "$dir/bad-signatures"
+    python3 "${4:-$(dirname "$0")/tls-fake.py}" "$dir" "$3" > "$dir/log" 2>&1 &
     echo $! > "$dir/pid"
     for _ in $(seq 1 300); do
       [ -f "$dir/ports.txt" ] && exit 0

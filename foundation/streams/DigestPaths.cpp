@@ -22,6 +22,11 @@ bool Sha256UsesShaInstructions()
     return cpu.sha && cpu.ssse3 && cpu.sse41 && !g_portableOnly.load(std::memory_order_relaxed);
 }
 
+bool Sha1UsesShaInstructions()
+{
+    return Sha256UsesShaInstructions();
+}
+
 bool ForcePortableDigestsForTesting(bool portable)
 {
     return g_portableOnly.exchange(portable);

@@ -29,7 +29,21 @@ bool ParameterEquals(const wchar_t* parameters, const wchar_t* key, const wchar_
     return false;
 }
 
+bool OpenInShellBrowser(const wchar_t* url)
+{
+    return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+}
+
+BrowserOpenFunction g_openBrowser = OpenInShellBrowser;
+
 } // namespace
+
+BrowserOpenFunction SetBrowserOpenerForTesting(BrowserOpenFunction open)
+{
+    const BrowserOpenFunction previous = g_openBrowser;
+    g_openBrowser = open ? open : OpenInShellBrowser;
+    return previous;
+}
 
 RedirectWaiterRegistry::RedirectWaiterRegistry()
 {
@@ -151,7 +165,7 @@ LWaitResult WaitForBrowserRedirect(LTaskContext& task, RedirectWaiter& waiter, c
     // Only web pages are opened: the shell would run anything else it is given.
     if (!signInUrl || (_wcsnicmp(signInUrl, L"https://", 8) != 0 && _wcsnicmp(signInUrl, L"http://", 7) != 0))
         return LWaitTimedOut;
-    if (reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", signInUrl, nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
+    if (!g_openBrowser(signInUrl))
         return LWaitTimedOut;
     task.BeginMarquee();
     task.SetStatusText(L"Waiting for redirect from web browser", 0);

@@ -64,6 +64,12 @@ private:
 // without one trailing "/", names the waiter. URLs that no waiter expects are ignored.
 void DispatchRedirectUrl(RedirectWaiterRegistry& registry, const wchar_t* url);
 
+// Opens a web page in the user's browser; true when it was handed over.
+using BrowserOpenFunction = bool (*)(const wchar_t* url);
+// Test seam: the function WaitForBrowserRedirect opens pages with (null: the shell's default browser).
+// Returns the one installed before.
+BrowserOpenFunction SetBrowserOpenerForTesting(BrowserOpenFunction open);
+
 // Opens the sign-in page (http or https only) in the default browser and waits, with a marquee and
 // two status lines, until the waiter's redirect comes (0) or the user cancels (1); 2 when the page
 // could not be opened.

@@ -1,5 +1,7 @@
 #include "net/SignInCallback.h"
 
+#include "foundation/web/RedirectWaiter.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,13 +29,26 @@ TEST(SignInCallbackTest, RefusedUnlessItsKindIsPending)
         if (c.pendingDropbox)
             BeginPendingSignIn(SignInKind::Dropbox);
         EXPECT_EQ(c.accepted, HandleSignInCallback(c.url)) << c.url;
-        // An accepted callback ends its sign-in; a refused one leaves it as it was.
-        EXPECT_EQ(c.pendingDropbox && !c.accepted, IsSignInPending(SignInKind::Dropbox)) << c.url;
+        // Only the sign-in itself ends its pending state: a stray callback cannot use it up.
+        EXPECT_EQ(c.pendingDropbox, IsSignInPending(SignInKind::Dropbox)) << c.url;
     }
-    BeginPendingSignIn(SignInKind::Flickr);
-    EXPECT_TRUE(HandleSignInCallback(L"qib.quorvel:flickrauth&oauth_token=t"));
-    EXPECT_FALSE(HandleSignInCallback(L"qib.quorvel:flickrauth&oauth_token=t")); // used once
+    EndPendingSignIn(SignInKind::Dropbox);
     EXPECT_FALSE(HandleSignInCallback(nullptr));
+}
+
+TEST(SignInCallbackTest, AcceptedCallbackReachesOnlyTheWaiterWithItsState)
+{
+    BeginPendingSignIn(SignInKind::Flickr);
+    RedirectWaiter waiter(L"flickrauth", L"s1");
+    // Without the state, or with another, the waiter ignores the URL.
+    EXPECT_TRUE(HandleSignInCallback(L"qib.quorvel:flickrauth?oauth_token=t"));
+    EXPECT_TRUE(HandleSignInCallback(L"qib.quorvel:flickrauth?state=s2&oauth_token=t"));
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(waiter.Event(), 0));
+    EXPECT_TRUE(HandleSignInCallback(L"qib.quorvel:flickrauth?state=s1&oauth_token=t&oauth_verifier=v"));
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(waiter.Event(), 0));
+    EXPECT_STREQ(L"flickrauth?state=s1&oauth_token=t&oauth_verifier=v", waiter.ReceivedUrl().Text());
+    EndPendingSignIn(SignInKind::Flickr);
+    EXPECT_FALSE(HandleSignInCallback(L"qib.quorvel:flickrauth?state=s1"));
 }
 
 } // namespace

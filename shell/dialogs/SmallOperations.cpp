@@ -29,31 +29,6 @@ std::wstring ConvertToWideText(const char* text, unsigned codePage)
     return out;
 }
 
-namespace {
-
-void CopyCredentialText(char (&out)[260], const char* text)
-{
-    out[0] = 0;
-    if (text)
-        strncat(out, text, 259);
-}
-
-} // namespace
-
-void SetPhotoSharingCredentials(PhotoSharingCredentials& record, const char* token, const char* secret,
-                                const char* userId, const char* userName)
-{
-    CopyCredentialText(record.token, token);
-    CopyCredentialText(record.secret, secret);
-    CopyCredentialText(record.userId, userId);
-    record.userName = userName ? userName : "";
-}
-
-bool IsPhotoSharingSignedIn(const PhotoSharingCredentials& record)
-{
-    return record.secret[0] && record.userId[0] && !record.userName.empty();
-}
-
 int ReplaceBitmapFromImage(int& result, Gdiplus::GpBitmap*& slot, LTaskContext*, const LImage& image, bool)
 {
     result = 2;

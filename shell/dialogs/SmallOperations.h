@@ -1,8 +1,9 @@
 // Small shared operations of the shell: the font list's order, 8-bit text made wide and the
-// photo-sharing sign-in record.
+// photo-sharing credentials' start.
 #pragma once
 
 #include "graphics/GdipForward.h"
+#include "net/PhotoSharing.h"
 
 #include <string>
 
@@ -16,25 +17,9 @@ int CompareFontEntries(const FontNameNode* a, const FontNameNode* b);
 // The text in the code page as UTF-16; none gives an empty text.
 std::wstring ConvertToWideText(const char* text, unsigned codePage);
 
-// The photo-sharing service's credentials the editor hands to sign-in and upload: the API key and
-// secret, and the signed-in account's token, token secret and user. None of them is ever shown or logged.
-struct PhotoSharingCredentials {
-    char apiKey[260] = {};    // 32 hexadecimal digits
-    char apiSecret[260] = {}; // 16 hexadecimal digits
-    char token[260] = {};
-    char secret[260] = {};
-    char userId[260] = {};
-    std::string userName;
-    bool ready = false; // the key and secret were copied in
-};
 // Copies the key and secret in from their protected settings ("PhotoSharing": "ApiKey", "ApiSecret";
 // empty until an installation writes them) and clears the account (shell/share/PhotoSharingCredentials.cpp).
 void InitPhotoSharingCredentials(PhotoSharingCredentials& credentials);
-// Texts cut to 259 bytes (the user name kept whole); null texts store as empty.
-void SetPhotoSharingCredentials(PhotoSharingCredentials& record, const char* token, const char* secret,
-                                const char* userId, const char* userName);
-// Signed in: secret, user id and user name all present.
-bool IsPhotoSharingSignedIn(const PhotoSharingCredentials& record);
 
 // Converts the image into a GDI+ bitmap of its own pixel format (32-bit with alpha, 24-bit, 16-bit
 // 5-6-5 or 1-5-5-5) that owns its pixels. On success the bitmap in the slot is disposed and the new

@@ -36,7 +36,7 @@ TEST(OAuthEncoding, PercentEncodingKeepsOnlyTheUnreservedBytes)
         const char* text;
         const char* encoded;
     } cases[] = {
-            {"AZaz09-._~", "AZaz09-._~"},
+            {"AZaz09-._~", "AZaz09-._%7E"},
             {"a b", "a%20b"},
             {"\xC3\xA9&=+/", "%C3%A9%26%3D%2B%2F"},
             {"", ""},

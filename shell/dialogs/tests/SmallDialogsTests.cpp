@@ -212,19 +212,10 @@ TEST(SmallOperations, FontEntriesSortWithEqualNamesEqual)
     EXPECT_EQ(&c, list[2]);
 }
 
-TEST(SmallOperations, WideTextAndPhotoSharingCredentials)
+TEST(SmallOperations, WideText)
 {
     EXPECT_EQ(L"", ConvertToWideText(nullptr, CP_UTF8));
     EXPECT_EQ(L"caf\u00e9", ConvertToWideText("caf\xc3\xa9", CP_UTF8));
-
-    PhotoSharingCredentials record;
-    SetPhotoSharingCredentials(record, "token", "secret", "id", nullptr);
-    EXPECT_FALSE(IsPhotoSharingSignedIn(record));
-    const std::string longText(300, 'x');
-    SetPhotoSharingCredentials(record, longText.c_str(), "secret", "id", longText.c_str());
-    EXPECT_TRUE(IsPhotoSharingSignedIn(record));
-    EXPECT_EQ(259u, strlen(record.token));
-    EXPECT_EQ(300u, record.userName.size());
 }
 
 TEST(SmallOperations, ABitmapIsReplacedOnlyByASuccessfulConversion)
