@@ -118,6 +118,11 @@ bool CanvasView::CancelPointerDrag()
         tool->SetBounds(start, true);
         InvalidateToolOverlay(tool);
         AnnounceToolBounds(tool, 0);
+        // The elements the drag's preview stood in for show again where they were.
+        if (m_previewLaidOut) {
+            m_previewLaidOut = false;
+            LayOutCurrentLayerAgain();
+        }
     } else {
         return false;
     }

@@ -141,16 +141,22 @@ bool CanvasView::MoveCurrentTool(float x, float y, bool& redraw, bool& changed)
     // away from its start is the one that lays the preview out.
     const bool moved = changed || (redraw && tool->dragging && tool->BoxChangedSinceStart());
     if (taken && moved && wasDragging && !m_previewLaidOut) {
-        // The dragged elements leave the view; their preview takes their place. The view can only
-        // leave them out when the canvas draws their layer (the current one) itself: without that
-        // split the render is asked for it, and the elements go once it arrives.
+        // The dragged elements leave the view; their preview takes their place.
         m_previewLaidOut = true;
-        if (m_liveLayer)
-            RefreshLiveLayer(nullptr);
-        else if (m_splitRenderRequest)
-            m_splitRenderRequest();
+        LayOutCurrentLayerAgain();
     }
     return taken;
+}
+
+void CanvasView::LayOutCurrentLayerAgain()
+{
+    // The view can only leave the dragged elements out (or take them back) when the canvas draws their
+    // layer (the current one) itself: without that split the render is asked for it, and the view
+    // changes once it arrives.
+    if (m_liveLayer)
+        RefreshLiveLayer(nullptr);
+    else if (m_splitRenderRequest)
+        m_splitRenderRequest();
 }
 
 Layer* CanvasView::WantedLiveLayer() const

@@ -430,6 +430,8 @@ public:
     // The current tool's move with the guides and the other elements' boxes; the first change of a
     // drag lays the live layer again without the dragged elements.
     bool MoveCurrentTool(float x, float y, bool& redraw, bool& changed);
+    // Lays the current layer out again, with or without the dragged elements as m_previewLaidOut says.
+    void LayOutCurrentLayerAgain();
     // A new element tool without a picture takes its element's picture from what the window shows
     // under its box (the view and the kept drag preview), scaled to canvas units: a drag of the new
     // element previews it before its rendering arrives. Not for selections, path, crop and widget

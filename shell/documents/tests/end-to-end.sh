@@ -260,6 +260,9 @@ save_as() {
 # Waits (up to 60 s) for the new project's page (white) in the middle of the canvas.
 page_shown() { test "$(screen_rgb 560 300)" = 255,255,255; }
 wait_for page_shown || echo "FAIL the new project's page did not show"
+# Keys go to the window with the focus: the editor's once the start screen has gone.
+editor_has_focus() { [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" == *" - Quorvel" ]]; }
+wait_for editor_has_focus || echo "FAIL the editor did not take the keyboard focus"
 # The key T makes a text box in the middle of the view; "brave" is made bold with Ctrl+B.
 xdotool mousemove 800 600; sleep 0.3
 xdotool key t; sleep 1.5
@@ -308,20 +311,25 @@ xdotool mousemove 220 300; sleep 0.3; xdotool mousedown 1; sleep 0.3
 for i in $(seq 1 10); do xdotool mousemove $((220 + i * 10)) $((300 + i * 8)); sleep 0.05; done
 sleep 0.5; xdotool key Escape; sleep 0.5; xdotool mouseup 1; sleep 1.5
 xdotool mousemove 1100 950; sleep 1
-shot 18-escape-mid-drag
-check "Esc during a drag moves nothing" \
-  test "$(outline_at 18-escape-mid-drag 150 265 340)/$(outline_at 18-escape-mid-drag 250 345 420)" = 1/0
+# The canvas shows the outlines as they are once its render is done: the same answer twice, a second
+# apart, within the minute of wait_for.
+outlines_are() {
+  shot "$1"
+  [ "$(outline_at "$1" 150 265 340)/$(outline_at "$1" 250 345 420)" = "$2" ] || return 1
+  sleep 1
+  shot "$1"
+  [ "$(outline_at "$1" 150 265 340)/$(outline_at "$1" 250 345 420)" = "$2" ]
+}
+check "Esc during a drag moves nothing" wait_for outlines_are 18-escape-mid-drag 1/0
 drag 220 300 320 380
 xdotool mousemove 1100 950; sleep 1.5
-shot 19-moved
-check "a drag on a selected rectangle moves it" \
-  test "$(outline_at 19-moved 150 265 340)/$(outline_at 19-moved 250 345 420)" = 0/1
+check "a drag on a selected rectangle moves it" wait_for outlines_are 19-moved 0/1
 # Undo three times (the move and the last two rectangles), then Redo (one rectangle back).
 for i in 1 2 3; do xdotool key ctrl+z; sleep 1.5; done
 xdotool key ctrl+y; sleep 1.5
 xdotool mousemove 1100 950; sleep 1.5
-shot 20-undone
-check "Undo takes the move back" test "$(outline_at 20-undone 150 265 340)" = 1
+back_at_start() { shot 20-undone && [ "$(outline_at 20-undone 150 265 340)" = 1 ]; }
+check "Undo takes the move back" wait_for back_at_start
 # A picture inserted by Add Image.
 "$py" - "$out/red.png" <<'PYEOF'
 import sys
