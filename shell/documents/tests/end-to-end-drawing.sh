@@ -61,6 +61,19 @@ wait_white() {
   done
   return 1
 }
+# "x y" of a screenshot's page corner: the first white pixel of row 500, then of the column 200 pixels
+# further right below the ruler. The canvas lays the page out again when its size changes (the message
+# bar coming or going), and what was drawn on the page moves with it.
+page_corner() {
+  "$py" - "$keep/$1.png" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+left = next(x for x in range(20, 400) if im.getpixel((x, 500)) == (255, 255, 255))
+top = next(y for y in range(130, 400) if im.getpixel((left + 200, y)) == (255, 255, 255))
+print(left, top)
+PYEOF
+}
 # Leaves the current tool for Select and clicks the page's empty corner: nothing stays selected.
 deselect() {
   xdotool key Escape
@@ -82,12 +95,19 @@ drag 300 300 500 480
 deselect
 check "the Drawing tab's Star draws a star where it was dragged" wait_dark 1-star 200 300 300 500 480
 
-# A horizontal line of 1 pixel at 50%: the half-covered row still shows.
+# A horizontal line of 1 pixel at 50%: the half-covered row still shows where it was dragged on the page.
+# The Line tool's tip shows in the message bar while the line is dragged, and the next command takes
+# it away: the canvas grows and the page is laid out again, so the box follows the page's corner.
 click 177 33 1
 click 1322 66 2
+shot 2-line-dragged
 drag 300 640 700 640
 deselect
-check "a horizontal line of 1 pixel shows at 50%" wait_dark 2-line 300 300 630 700 650
+shot 2-line-deselected
+read -r x0 y0 < <(page_corner 2-line-dragged)
+read -r x1 y1 < <(page_corner 2-line-deselected)
+dx=$((x1 - x0)) dy=$((y1 - y0))
+check "a horizontal line of 1 pixel shows at 50%" wait_dark 2-line 300 $((300 + dx)) $((630 + dy)) $((700 + dx)) $((650 + dy))
 
 # A brush stroke shows once it is let go.
 click 177 33 1
