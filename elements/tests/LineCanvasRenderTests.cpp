@@ -57,8 +57,8 @@ DarkRun DrawLayer(Layer& layer, int width, int height, float zoom, float offsetX
     LNullTaskContext task;
     bool changed = false;
     int result = -1;
-    layer.Draw(&result, &task, &target, 0, 0, float(width), float(height), zoom == 1.0f, zoom == 1.0f, false,
-               &changed, true);
+    layer.Draw(&result, &task, &target, 0, 0, float(width), float(height), zoom == 1.0f, zoom == 1.0f, false, &changed,
+               true);
     EXPECT_EQ(0, result);
     return FindDarkRun(*target.GetImage());
 }

@@ -15,7 +15,7 @@ namespace {
 
 class EditorDragCancelTest : public doctest::DocumentFrameTest {};
 
-LRectF BoundsOf(const Element& element)
+LRectF ElementBounds(const Element& element)
 {
     LRectF bounds{};
     element.GetBounds(bounds);
@@ -30,7 +30,7 @@ TEST_F(EditorDragCancelTest, EscDuringAMoveTakesTheElementBackAndShowsItAgain)
     ASSERT_TRUE(DrawRectangle(200, 150, 500, 400));
     Element* rectangle = CurrentLayer()->elements;
     ASSERT_NE(nullptr, rectangle);
-    const LRectF before = BoundsOf(*rectangle);
+    const LRectF before = ElementBounds(*rectangle);
     Command(kCmdSelectTool);
     CanvasView* canvas = editor.Canvas();
     const HWND view = canvas->Handle();
@@ -48,7 +48,7 @@ TEST_F(EditorDragCancelTest, EscDuringAMoveTakesTheElementBackAndShowsItAgain)
     PostMessageW(view, WM_LBUTTONUP, 0, AtPage(460, 370));
     ASSERT_TRUE(Settled());
 
-    const LRectF after = BoundsOf(*rectangle);
+    const LRectF after = ElementBounds(*rectangle);
     EXPECT_FLOAT_EQ(before.left, after.left);
     EXPECT_FLOAT_EQ(before.top, after.top);
     EXPECT_FLOAT_EQ(before.right, after.right);
