@@ -43,14 +43,16 @@ std::string DocxRelationships(const std::string& content)
            content + "</Relationships>";
 }
 
-// Folders named like the reader's temporary folders.
+// Folders named like the reader's temporary folders of this thread (other test programs share the
+// temporary folder and make and remove theirs meanwhile).
 std::set<std::wstring> ConverterTempFolders()
 {
     wchar_t temp[kPathChars];
     GetTempFolder(temp);
     std::set<std::wstring> names;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((std::wstring(temp) + L"Quorvel-*").c_str(), &data);
+    const std::wstring pattern = std::wstring(temp) + L"Quorvel-" + std::to_wstring(GetCurrentThreadId()) + L"-*";
+    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
         return names;
     do
