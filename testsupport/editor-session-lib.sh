@@ -65,6 +65,7 @@ click() {
 }
 wait_window() {
   local i
+  last_window=$1
   for i in $(seq 120); do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0
     sleep 0.5
@@ -84,9 +85,14 @@ menu() {
 pixel() {
   "$py" -c 'import sys; from PIL import Image; print("%d,%d,%d" % Image.open(sys.argv[1]).convert("RGB").getpixel((int(sys.argv[2]), int(sys.argv[3]))))' "$1" "$2" "$3"
 }
-# Types the path into the file dialog's name field and presses Enter.
+# Types the path into the file dialog's name field and presses Enter. The field is found from the place of
+# the dialog wait_window waited for (it shows centred on its owner): the click gives it the focus, which a
+# dialog that is still being laid out on a busy machine may not have given it yet.
 type_path() {
-  click 316 327 0.5
+  local X='' Y=''
+  eval "$(xdotool search --onlyvisible --limit 1 --name "^${last_window:-}\$" getwindowgeometry --shell 2>/dev/null |
+    grep -E '^[XY]=[0-9]+$')"
+  if [ -n "$X" ] && [ -n "$Y" ]; then click $((X + 300)) $((Y + 326)) 0.5; else click 316 327 0.5; fi
   xdotool key End shift+Home
   xdotool type --delay 80 "$1"
   sleep 0.3

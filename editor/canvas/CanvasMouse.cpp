@@ -653,6 +653,7 @@ void CanvasView::ShowShapePreview()
 void CanvasView::OnLButtonUp(int x, int y)
 {
     m_buttonDown = false;
+    const bool cancelled = m_dragCancelled;
     m_dragCancelled = false;
     if (m_panDragging) {
         m_panDragging = false;
@@ -671,7 +672,11 @@ void CanvasView::OnLButtonUp(int x, int y)
         m_pressPending = false;
         bool redraw = false;
         bool changed = false;
-        if (tool->OnMouseUp(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed)) {
+        const bool taken = tool->OnMouseUp(ClientToCanvasX(x), ClientToCanvasY(y), redraw, changed);
+        // After Esc the preview went with the drag: the elements it stood for are drawn again.
+        if (cancelled)
+            LayOutCurrentLayerAgain();
+        if (taken) {
             if (redraw)
                 InvalidateToolOverlay(tool);
             ReportToolResult(tool, redraw, changed);

@@ -71,6 +71,7 @@ click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; sleep "${3:-1
 # Waits (up to 60 s) until a shown window's title is the text; false otherwise.
 wait_window() {
   local i
+  last_window=$1
   for i in $(seq 120); do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0
     sleep 0.5
@@ -85,9 +86,14 @@ menu() {
   xdotool mousemove 30 "$1"; sleep 0.3; xdotool mousemove 40 "$1"; sleep 1.2
   click "$2" "$3" 2
 }
-# Types the path into the file dialog's name field and presses Enter.
+# Types the path into the file dialog's name field and presses Enter. The field is found from the place of
+# the dialog wait_window waited for (it shows centred on its owner): the click gives it the focus, which a
+# dialog that is still being laid out on a busy machine may not have given it yet.
 type_path() {
-  click 316 327 0.5
+  local X='' Y=''
+  eval "$(xdotool search --onlyvisible --limit 1 --name "^${last_window:-}\$" getwindowgeometry --shell 2>/dev/null |
+    grep -E '^[XY]=[0-9]+$')"
+  if [ -n "$X" ] && [ -n "$Y" ]; then click $((X + 300)) $((Y + 326)) 0.5; else click 316 327 0.5; fi
   xdotool key End shift+Home
   xdotool type --delay 80 "$1"
   sleep 0.3
