@@ -3,7 +3,9 @@
 # times that, times LibreOffice natively on the first (soffice --headless --convert-to, .rtf to .txt and
 # that text back to .rtf, best of three, less the time of the same calls on a one-line file), then runs
 # docconvert_bench.exe on both files with those figures; LibreOffice's .doc of both files is timed to
-# text the same way by LibreOffice, antiword and docconvert_bench.exe.
+# text the same way by LibreOffice, antiword and docconvert_bench.exe; LibreOffice's .docx of the first file
+# and its .odt of that .docx are timed from .docx to .odt, .odt to .docx and .docx to .txt by LibreOffice
+# and docconvert_bench.exe.
 # Usage: bench/docconvert-bench.sh   (after scripts/build.sh x64 docconvert_bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -67,5 +69,15 @@ if command -v antiword >/dev/null; then
   done
 fi
 echo "soffice .doc -> .txt $((doc_text - startup)) ms (start-up taken off); antiword ${antiword_ms} ms"
+# LibreOffice's .docx of the first file (untimed); its .odt comes from the timed .docx -> .odt.
+soffice -env:UserInstallation="file://$work/profile" --headless --norestore --convert-to 'docx:MS Word 2007 XML' \
+  --outdir "$work" "$work/big.rtf" >/dev/null 2>&1
+docx_odt=$(soffice_ms "$work/big.docx" 'odt:writer8')
+cp "$work/peer/big.odt" "$work/big.odt"
+odt_docx=$(soffice_ms "$work/big.odt" 'docx:MS Word 2007 XML')
+docx_text=$(soffice_ms "$work/big.docx" 'txt:Text (encoded):UTF8')
+echo "soffice .docx -> .odt $((docx_odt - startup)) ms, .odt -> .docx $((odt_docx - startup)) ms," \
+  ".docx -> .txt $((docx_text - startup)) ms (start-up taken off)"
 "$root/scripts/wine-exec.sh" "$root/build/x64/bench/docconvert_bench.exe" "Z:${work//\//\\}" \
-  "$((to_text - startup))" "$((to_rtf - startup))" "$((doc_text - startup))" "$antiword_ms"
+  "$((to_text - startup))" "$((to_rtf - startup))" "$((doc_text - startup))" "$antiword_ms" \
+  "$((docx_odt - startup))" "$((odt_docx - startup))" "$((docx_text - startup))"

@@ -3,15 +3,22 @@
 // file (measured natively by bench/docconvert-bench.sh, less its start-up); then the same on ten times
 // the input, to show how the time grows.
 // When the folder also holds big.doc and big10.doc (LibreOffice's .doc of the same pages), their .doc ->
-// .txt time is shown beside LibreOffice's and antiword's.
+// .txt time is shown beside LibreOffice's and antiword's. When it holds big.docx (LibreOffice's .docx of
+// the same pages) and big.odt (LibreOffice's .odt of that .docx), .docx -> .odt, .odt -> .docx and .docx ->
+// .txt are shown beside LibreOffice's, with the unpacking and packing of those packages timed apart.
 //   docconvert_bench.exe <folder holding big.rtf and big10.rtf> <soffice rtf->txt ms> <soffice txt->rtf ms>
-//                        [<soffice doc->txt ms> <antiword doc->txt ms>]
+//                        [<soffice doc->txt ms> <antiword doc->txt ms>
+//                         [<soffice docx->odt ms> <soffice odt->docx ms> <soffice docx->txt ms>]]
 #include "BenchHarness.h"
+#include "codecs/archives/ZipArchives.h"
 #include "docconvert/ConvertDocument.h"
 #include "docconvert/DocumentModel.h"
 #include "docconvert/PlainText.h"
 #include "docconvert/RtfReader.h"
+#include "docconvert/package/ZipPackage.h"
+#include "foundation/files/FolderTree.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "testsupport/BuiltComponents.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +58,72 @@ bool TimeBothWays(const std::wstring& folder, const wchar_t* name, double& toTex
     toText = bench::BestMs(3, [&] { ok = Convert(input, text) && ok; });
     toRtf = bench::BestMs(3, [&] { ok = Convert(text, rtf) && ok; });
     return ok;
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void PrintBesidePeer(const char* name, double ours, double peer)
+{
+    std::printf("  %-15s ours %8.1f ms   soffice %8.1f ms   ours/soffice %.3f\n", name, ours, peer,
+                peer > 0 ? ours / peer : 0.0);
+}
+
+// Best of three unpackings of the package into a fresh folder, then best of three packings of that
+// folder into a new package (firstEntry stored first, as the writer does), in milliseconds.
+bool TimeUnpackAndPack(const std::wstring& package, const std::wstring& folder, const std::wstring& repacked,
+                       const wchar_t* firstEntry, double& unpackMs, double& packMs)
+{
+    bool ok = true;
+    unpackMs = bench::BestMs(
+            3,
+            [&] {
+                DeleteFolderTree(folder.c_str());
+                CreateFolderTree(folder.c_str());
+            },
+            [&] { ok = UnpackPackage(package.c_str(), folder.c_str(), nullptr) == 0 && ok; });
+    packMs = bench::BestMs(
+            3, [&] { DeleteFileW(repacked.c_str()); },
+            [&] { ok = PackFolder(folder.c_str(), repacked.c_str(), nullptr, firstEntry) == 0 && ok; });
+    DeleteFolderTree(folder.c_str());
+    return ok;
+}
+
+// .docx -> .odt, .odt -> .docx and .docx -> .txt beside LibreOffice's figures (argv[6] to argv[8]), with
+// the packages' unpacking and packing apart. 0 done or skipped, 1 failed.
+int TimePackages(const std::wstring& folder, char** argv)
+{
+    const std::wstring docx = folder + L"\\big.docx";
+    const std::wstring odt = folder + L"\\big.odt";
+    if (!Exists(docx) || !Exists(odt))
+        return 0;
+    if (!RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE)) {
+        std::fprintf(stderr, "docconvert_bench: cannot register the Info-ZIP component\n");
+        return 1;
+    }
+    bool ok = true;
+    const double docxToOdt = bench::BestMs(3, [&] { ok = Convert(docx, folder + L"\\docx-out.odt") && ok; });
+    const double odtToDocx = bench::BestMs(3, [&] { ok = Convert(odt, folder + L"\\odt-out.docx") && ok; });
+    const double docxToText = bench::BestMs(3, [&] { ok = Convert(docx, folder + L"\\docx-out.txt") && ok; });
+    double unpackDocx = 0, packDocx = 0, unpackOdt = 0, packOdt = 0;
+    const bool packed = TimeUnpackAndPack(docx, folder + L"\\docx-parts", folder + L"\\repacked.docx", nullptr,
+                                          unpackDocx, packDocx) &&
+                        TimeUnpackAndPack(odt, folder + L"\\odt-parts", folder + L"\\repacked.odt", L"mimetype",
+                                          unpackOdt, packOdt);
+    if (!ok || !packed) {
+        std::fprintf(stderr, "docconvert_bench: a .docx or .odt conversion failed\n");
+        return 1;
+    }
+    std::printf("2,000-page .docx (LibreOffice's) and its .odt, best of 3:\n");
+    PrintBesidePeer(".docx -> .odt", docxToOdt, std::atof(argv[6]));
+    PrintBesidePeer(".odt -> .docx", odtToDocx, std::atof(argv[7]));
+    PrintBesidePeer(".docx -> .txt", docxToText, std::atof(argv[8]));
+    std::printf("  package steps alone: .docx unpacked %.1f ms, packed %.1f ms;"
+                " .odt unpacked %.1f ms, packed %.1f ms\n",
+                unpackDocx, packDocx, unpackOdt, packOdt);
+    return 0;
 }
 
 } // namespace
@@ -96,8 +169,7 @@ int main(int argc, char** argv)
 
     const std::wstring doc = folder + L"\\big.doc";
     const std::wstring doc10 = folder + L"\\big10.doc";
-    if (argc >= 6 && GetFileAttributesW(doc.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        GetFileAttributesW(doc10.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    if (argc >= 6 && Exists(doc) && Exists(doc10)) {
         const double peerDoc = std::atof(argv[4]);
         const double antiwordDoc = std::atof(argv[5]);
         bool ok = true;
@@ -113,5 +185,5 @@ int main(int argc, char** argv)
         std::printf("  ten times the input: ours %8.1f ms   x%.1f of the 1x time\n", doc10Ms,
                     docMs > 0 ? doc10Ms / docMs : 0.0);
     }
-    return 0;
+    return argc >= 9 ? TimePackages(folder, argv) : 0;
 }
