@@ -85,14 +85,14 @@ function(quorvel_test_program)
   set_property(GLOBAL APPEND PROPERTY QUORVEL_TEST_PROGRAMS ${Q_NAME})
   target_link_libraries(${Q_NAME} PRIVATE ${Q_DEPS} quorvel_testsupport GTest::gmock GTest::gtest)
   if(NOT Q_OWN_MAIN)
-    target_link_libraries(${Q_NAME} PRIVATE GTest::gtest_main)
+    target_link_libraries(${Q_NAME} PRIVATE quorvel_test_main)
   endif()
   target_link_options(${Q_NAME} PRIVATE -mconsole)
 endfunction()
 
 # quorvel_tests(NAME folder DEPS ... [DISPLAY] [OWN_MAIN])
 # DISPLAY marks a test program that opens windows or a GPU device: it runs with the script's X display.
-# OWN_MAIN: the tests folder brings its own main() instead of GoogleTest's.
+# OWN_MAIN: the tests folder brings its own main() instead of the shared one (testsupport/main).
 function(quorvel_tests)
   if(NOT QUORVEL_BUILD_TESTS)
     return()

@@ -1,8 +1,9 @@
 // The shell test program's entry. Besides running the tests it is the child that the tests start:
 // "-exe <command>" hosts a child command as the program does, and "-crashchild" is a program run
-// that faults (ShellTestChildren.h).
+// that faults (ShellTestChildren.h). Like the other test programs it ends what its tests left running.
 #include "shell/startup/PreStartObjects.h"
 #include "shell/tests/ShellTestChildren.h"
+#include "testsupport/ProcessesLeftBehind.h"
 
 #include <gtest/gtest.h>
 
@@ -17,5 +18,7 @@ int main(int argc, char** argv)
     if (staleLock && staleLock[0])
         DeleteFileW(staleLock);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    EndProcessesLeftBehind();
+    return result;
 }

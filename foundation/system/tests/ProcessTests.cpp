@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/ProcessesLeftBehind.h"
 #include "testsupport/StoppedTaskContext.h"
 
 #include <shellapi.h>
@@ -100,6 +101,27 @@ TEST(ProcessRunner, ExitCodesWaitsAndFailures)
     ASSERT_EQ(kTaskDone, RunProcessAndWait(stopped, cut));
     EXPECT_EQ(259u, cut.exitCode);
     EXPECT_EQ(LWaitStopped, RunHiddenAndWait(stopped, ChildCommand(L"sleep:1500").c_str()));
+}
+
+// What the test programs do at their end: a child still running (here in a console of its own, as the
+// converters run) is ended, so it cannot hold the program's output open.
+TEST(ProcessesLeftBehind, AChildStillRunningIsEnded)
+{
+    ChildVariableReset reset;
+    std::wstring command = ChildCommand(L"sleep:600000");
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION info = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                               &startup, &info));
+    CloseHandle(info.hThread);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(info.hProcess, 0));
+    EXPECT_GE(EndProcessesLeftBehind(), 1u);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(info.hProcess, 0));
+    CloseHandle(info.hProcess);
+    EXPECT_EQ(0u, EndProcessesLeftBehind());
 }
 
 TEST(ChildProcessPipes, OutputAndInputTravelThroughThePipes)
