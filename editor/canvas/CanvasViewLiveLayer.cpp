@@ -9,6 +9,8 @@
 // shows without the layer.
 #include "editor/canvas/CanvasView.h"
 
+#include "document/bases/Element.h"
+#include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "editor/canvas/ViewScaling.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -107,7 +109,11 @@ void CanvasView::DrawLiveLayer(const RECT& part)
     target.SetViewTransform(m_zoom, (PageOriginX() - part.left) / m_zoom, (PageOriginY() - part.top) / m_zoom);
     LNullTaskContext task;
     int result = kTaskDone;
+    // The layer's cached picture still holds the elements the preview leaves out: while any is left
+    // out, the layer is drawn element by element (a change below keeps it from its cached picture).
     bool changedBelow = false;
+    for (const Tool* tool : PreviewTools())
+        changedBelow = changedBelow || (tool->element && tool->element->visible);
     const HiddenPreviewElements hidden(*this);
     m_liveLayer->Draw(&result, &task, &target, 0, 0, static_cast<float>(m_canvasWidth),
                       static_cast<float>(m_canvasHeight), false, false, false, &changedBelow, true);

@@ -3,6 +3,7 @@
 #include "shell/tests/ShellFrameFixture.h"
 
 #include "document/bases/Element.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/history/UndoAction.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         // The thumbnails are drawn into raster targets, as at the program's start.
+        m_previousTargets = GetRasterTargetMaker();
         InstallRasterTargets();
         m_previous = InstallPresetSourceMaker(MakeCodeBuiltPresetSource);
         ShownEditorTest::SetUp();
@@ -33,10 +35,12 @@ protected:
     {
         ShownEditorTest::TearDown();
         InstallPresetSourceMaker(m_previous);
+        InstallRasterTargetMaker(m_previousTargets);
     }
 
 private:
     PresetSourceMaker m_previous = nullptr;
+    RasterTargetMaker m_previousTargets;
 };
 
 int ElementsOf(const Project& project)
@@ -50,9 +54,7 @@ int ElementsOf(const Project& project)
 
 } // namespace
 
-// Off until what it leaves behind is found: after it, a later frame's drag of a selected rectangle keeps
-// showing the rectangle at its old place (DragPreviewFrameTest), which passes on its own.
-TEST_F(CodeBuiltGalleryTest, DISABLED_TheGalleriesOpenWithEveryPresetAndAButtonIsAddedInOneStep)
+TEST_F(CodeBuiltGalleryTest, TheGalleriesOpenWithEveryPresetAndAButtonIsAddedInOneStep)
 {
     ASSERT_NE(editor.NewBlankProject(), nullptr);
     const struct {

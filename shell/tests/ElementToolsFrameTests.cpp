@@ -4,6 +4,7 @@
 #include "shell/tests/ToolFrameFixture.h"
 
 #include "document/bases/Element.h"
+#include "document/bases/RasterTargetMaker.h"
 #include "document/bases/Tool.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
@@ -20,6 +21,7 @@
 #include "text/elements/CurvedTextElement.h"
 #include "text/elements/RichTextElement.h"
 #include "text/elements/TextEditTools.h"
+#include "targets/raster/RasterTarget.h"
 #include "text/elements/TextElement.h"
 #include "tools/ToolCommands.h"
 #include "panels/ToolPanelMakers.h"
@@ -214,28 +216,33 @@ TEST_F(ElementToolsFrameTest, ADragOfASelectedRectangleIsOneStepAndItsBoxFollows
 
 namespace {
 
-// The frame with the option panels, the colour panel among them.
+// The frame with the option panels, the colour panel among them, and the raster targets the program
+// installs at its start (with them the layers keep cached pictures).
 class DragPreviewFrameTest : public ElementToolsFrameTest {
 protected:
     void SetUp() override
     {
         previousMaker = GetToolPanelMaker();
         InstallToolPanelMakers();
+        previousTargets = GetRasterTargetMaker();
+        InstallRasterTargets();
         ElementToolsFrameTest::SetUp();
     }
     void TearDown() override
     {
         ElementToolsFrameTest::TearDown();
+        InstallRasterTargetMaker(previousTargets);
         SetToolPanelMaker(previousMaker);
     }
     ToolPanelMaker previousMaker = nullptr;
+    RasterTargetMaker previousTargets;
 };
 
 } // namespace
 
 // While a selected rectangle is dragged its old place shows the page (the render is split at its layer
-// and the canvas leaves it out) and the painted window shows it only at the pointer; after the release
-// and the new render it shows at the new place only.
+// and the canvas leaves it out, though the layer's cached picture holds it) and the painted window
+// shows it only at the pointer; after the release and the new render it shows at the new place only.
 TEST_F(DragPreviewFrameTest, ADraggedRectangleLeavesItsOldPlaceAndShowsOnlyAtItsNewOne)
 {
     CanvasView* canvas = editor.Canvas();
@@ -254,6 +261,8 @@ TEST_F(DragPreviewFrameTest, ADraggedRectangleLeavesItsOldPlaceAndShowsOnlyAtIts
     const uint32_t filled = ViewAt(70, 60);
     ASSERT_NE(page, filled);
     ASSERT_EQ(page, ViewAt(150, 60));
+    // The render asked for the layer's cached picture, with the rectangle at its old place.
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return CurrentLayer()->cacheHandle.IsReady(); }));
 
     // Press and move by 80 units, the button held.
     const HWND view = canvas->Handle();
