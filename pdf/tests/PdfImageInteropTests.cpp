@@ -1,5 +1,6 @@
 // Writes every image XObject of the interop script's PDF file as our decoder sees it, one PPM file per
 // object number, for the script to compare with what pdfimages extracts.
+#include "codecs/GdiplusCodecs.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
@@ -20,6 +21,7 @@ TEST(PdfImageInterop, DecodesEveryImageForPeers)
     if (!folder || !folder[0])
         GTEST_SKIP() << "QUORVEL_PDF_IMAGE_INTEROP_DIR is not set";
     InstallPdfTestComponents();
+    FindGdiplusEncoders(); // starts GDI+, which decodes JPEG data that fall short of their image
     ASSERT_TRUE(RegisterBuiltComponent(L"libjpeg", QUORVEL_LIBJPEG_FILE));
     ASSERT_TRUE(RegisterBuiltComponent(L"jasper"));
     ASSERT_TRUE(RegisterBuiltComponent(L"ccittfax3"));

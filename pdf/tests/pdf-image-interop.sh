@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Image XObjects of every kind the reader decodes (JPEG from PIL, JPEG 2000 from opj_compress, Flate
 # samples of 1, 4 (Indexed), 8 and 16 bits, ASCIIHex over RunLength, CCITT group 4 and group 3 one- and
-# two-dimensional data from tiffcp, and JBIG2 pages with their globals cut from the JBIG2 standard's example
-# file) in one PDF file that Python writes by hand: each image the reader decodes
+# two-dimensional data from tiffcp, JBIG2 pages with their globals cut from the JBIG2 standard's example
+# file, and a gray JPEG under an RGB colour space) in one PDF file that Python writes by hand: each image the reader decodes
 # (PdfImageInterop.DecodesEveryImageForPeers) must equal what `pdfimages -png` extracts from the same object.
 # Usage: pdf-image-interop.sh <emulator> <pdf_tests.exe> <annex-h.jbig2>
 set -euo pipefail
@@ -106,6 +106,11 @@ for page, globals_numbers in ((2, [0]), (3, [16])):
     jbig2_globals[len(images)] = b"".join(s[3] for s in segments if s[0] in globals_numbers)
     images.append(("/ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /JBIG2Decode", data, size))
 
+# A gray JPEG in an RGB image: its samples fall a third short, so the reader decodes the JPEG bytes
+# as they are. pdfimages has no answer for this; the peer is PIL's decoding of the same bytes.
+Image.open(io.BytesIO(gray_jpeg)).convert("RGB").save("expected-%d.png" % (5 + len(images)))
+images.append(("/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter [/DCTDecode]", gray_jpeg))
+
 objects = {1: b"<< /Type /Catalog /Pages 2 0 R >>", 2: b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}
 names = " ".join("/Im%d %d 0 R" % (i, 5 + i) for i in range(len(images)))
 content = "".join("q 40 0 0 30 %d %d cm /Im%d Do Q\n" % (10 + 45 * (i % 4), 10 + 40 * (i // 4), i)
@@ -197,6 +202,7 @@ PY
 index=0
 while read -r page num type width height color comp bpc enc interp object rest; do
   peer=$(printf 'peer-%03d.png' "$index")
+  [ -f "expected-$object.png" ] && peer=expected-$object.png
   # JPEG decoders may differ by a step in their inverse transforms; 16-bit samples become bytes as
   # v * 255 / 65535 here and as their high byte there.
   tolerance=0
