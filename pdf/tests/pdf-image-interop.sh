@@ -97,13 +97,15 @@ while at < len(example):
     at += 4 + length
     segments.append((number, flags & 63, page, example[start:at], example[at - length:at]))
 jbig2_globals = {}
-# Pages 2 and 3 (pdfimages reports errors in page 1's segments and gives a blank page).
-for page, globals_numbers in ((2, [0]), (3, [16])):
+# Pages 2 and 3 (pdfimages reports errors in page 1's segments and gives a blank page), and page 3 again
+# with its global segment at the head of the page's own data and no JBIG2Globals.
+for page, globals_numbers, inline_numbers in ((2, [0], []), (3, [16], []), (3, [], [16])):
     # The page's own segments without the end-of-page segment; its size from the page information.
-    data = b"".join(s[3] for s in segments if s[2] == page and s[1] != 49)
+    data = b"".join(s[3] for s in segments if s[0] in inline_numbers or (s[2] == page and s[1] != 49))
     info = next(s[4] for s in segments if s[2] == page and s[1] == 48)
     size = (int.from_bytes(info[0:4], "big"), int.from_bytes(info[4:8], "big"))
-    jbig2_globals[len(images)] = b"".join(s[3] for s in segments if s[0] in globals_numbers)
+    if globals_numbers:
+        jbig2_globals[len(images)] = b"".join(s[3] for s in segments if s[0] in globals_numbers)
     images.append(("/ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /JBIG2Decode", data, size))
 
 # A gray JPEG in an RGB image: its samples fall a third short, so the reader decodes the JPEG bytes
