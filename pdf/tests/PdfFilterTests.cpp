@@ -355,6 +355,22 @@ TEST_F(PdfFilterTest, FaxDataDecodeThroughTheComponent)
     EXPECT_EQ(0, EnsureCcittComponent(task));
 }
 
+// The tool's output: a P4 bitmap inverted into the data; another kind of file or a non-zero exit code fails.
+TEST_F(PdfFilterTest, Jbig2ToolOutputAndExitCode)
+{
+    ASSERT_TRUE(RegisterBuiltComponent(L"jbig2decoder", QUORVEL_FAKE_JBIG2_DECODER));
+    ChainRun run = RunChain("/JBIG2Decode", "", "p-page");
+    EXPECT_EQ(0, run.result);
+    EXPECT_EQ(std::string("\xF0\x0F", 2), run.output);
+    EXPECT_EQ(6u, run.consumed);
+    for (const char* input : {"t-page", "x-page"}) {
+        run = RunChain("/JBIG2Decode", "", input);
+        EXPECT_EQ(2, run.result) << input;
+        EXPECT_TRUE(run.output.empty()) << input;
+    }
+    RemoveComponent(L"jbig2decoder");
+}
+
 TEST_F(PdfFilterTest, InlineImageDataEndsWhereItsDecoderStopped)
 {
     const struct {
