@@ -2,15 +2,16 @@
 # Builds the outside libraries and programs side by side, each cross-built once per version into a cache
 # by its scripts/build-<name>.sh: FFmpeg's headers and the video component's DLLs (the 32-bit build uses
 # the same headers and loads no DLL), the codec libraries and archive tools, OpenJPEG (a DLL) and libpgf (a
-# static library) that CMake builds the "jasper" and "libpgf3" component DLLs on, and the HEIF and camera
-# RAW programs. The tests, benchmarks and the mutation run register their folders as components.
+# static library) that CMake builds the "jasper" and "libpgf3" component DLLs on, libtiff (a static library
+# under the "ccittfax3" component DLL), and the HEIF, camera RAW and JBIG2 decoding programs. The tests,
+# benchmarks and the mutation run register their folders as components.
 # Each build holds its own lock; packages and source lists are set up first. Prints each dependency's
 # time on stderr and one CMake option a component (-DQUORVEL_<NAME>_DIR=folder) on stdout; exits 1
 # when any of them failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=(libheif:LIBHEIF ffmpeg:FFMPEG 7zip:SEVENZIP zlib:ZLIB libjpeg:LIBJPEG lcms:LCMS infozip:INFOZIP
-      openjpeg:OPENJPEG libpgf:LIBPGF dcraw:DCRAW)
+      openjpeg:OPENJPEG libpgf:LIBPGF dcraw:DCRAW libtiff:LIBTIFF jbig2dec:JBIG2DEC)
 "$root/scripts/install-deps.sh" >&2
 (. "$root/scripts/cross-build-lib.sh" && cross_add_source_lists)
 dep_out=$(mktemp -d)

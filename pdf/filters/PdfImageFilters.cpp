@@ -409,6 +409,15 @@ void PdfJbig2Filter::Decode(int& result, LTaskContext& task, const uint8_t* inpu
             }
         }
     }
+    // Without globals the tool gets an empty globals file: given a single file it would look for a JBIG2
+    // file header, which a PDF stream does not have.
+    if (!globalsPath[0]) {
+        MakeUniqueTempFilePath(globalsPath, L".jb2g");
+        if (!WriteWholeFile(globalsPath, nullptr, 0)) {
+            cleanUp();
+            return;
+        }
+    }
     if (task.IsStopRequested()) {
         cleanUp();
         result = 1;
@@ -431,17 +440,13 @@ void PdfJbig2Filter::Decode(int& result, LTaskContext& task, const uint8_t* inpu
         return;
     }
     MakeUniqueTempFilePath(outputPath, L".pbm");
-    // Every path quoted: temporary folders may hold spaces. Without globals the page stream is alone.
+    // Every path quoted: temporary folders may hold spaces.
     LString commandLine;
     commandLine.Assign(L"\"");
     commandLine.Append(tool);
-    commandLine.Append(L"\" ");
-    if (globalsPath[0]) {
-        commandLine.Append(L"\"");
-        commandLine.Append(globalsPath);
-        commandLine.Append(L"\" ");
-    }
-    commandLine.Append(L"\"");
+    commandLine.Append(L"\" \"");
+    commandLine.Append(globalsPath);
+    commandLine.Append(L"\" \"");
     commandLine.Append(inputPath);
     commandLine.Append(L"\" -o \"");
     commandLine.Append(outputPath);

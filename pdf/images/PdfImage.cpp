@@ -1,5 +1,9 @@
 #include "pdf/images/PdfImage.h"
 
+#include "codecs/GdiplusCodecs.h"
+#include "codecs/ImageCodecs.h"
+#include "imaging/ImageFileTypes.h"
+#include "foundation/streams/LMemoryReadStream.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
@@ -178,6 +182,25 @@ struct PixelColours {
     }
 };
 
+// A Filter of one name (alone or in an array) that is DCTDecode.
+bool IsSingleDctFilter(PdfObject* filter)
+{
+    if (PdfArray* array = AsArray(filter))
+        filter = array->Count() == 1 ? array->Peek(0) : nullptr;
+    PdfString* name = AsName(filter);
+    return name && (name->Bytes() == "DCTDecode" || name->Bytes() == "DCT");
+}
+
+int DecodeJpegBytes(const std::string& bytes, LTaskContext& task, LImage& out)
+{
+    LMemoryReadStream stream;
+    if (!stream.SetMemory(bytes.data(), bytes.size()))
+        return 2;
+    ImageDecodeRequest request;
+    request.InitMemory(&stream, kImageFileJpeg, &out);
+    return DecodeJpegWithGdiplus(&task, request);
+}
+
 int DecodeColourImage(PdfImage& image, LTaskContext& task, LImage& out, double base)
 {
     if (!image.colorMap || !image.colorMap->valid)
@@ -191,6 +214,11 @@ int DecodeColourImage(PdfImage& image, LTaskContext& task, LImage& out, double b
     const int32_t h = image.height;
     if (w < 1 || h < 1 || n < 1 || bpc < 1 || bpc > 16)
         return 2;
+    // JPEG data whose decoded samples fall short of the image (another component count or size than the
+    // dictionary says): the image loader decodes the raw JPEG bytes instead, as they are.
+    if (bpc == 8 && IsSingleDctFilter(image.filter.Get()) &&
+        uint64_t(ImageData(image).size()) < uint64_t(w) * uint64_t(h) * uint64_t(n))
+        return DecodeJpegBytes(image.raw, task, out);
     const bool hasKey = image.colourKey.size() == size_t(2 * n);
     const bool hasMask = image.useSoftMask && image.mask;
     const int channels = hasMask || hasKey ? 4 : 3;

@@ -305,6 +305,8 @@ TEST_F(PdfFilterTest, StreamsDecodeThroughTheChainWhenRead)
 
 TEST_F(PdfFilterTest, FaxAndJbig2WithoutTheirComponentsFailQuietly)
 {
+    RemoveComponent(L"ccittfax3");
+    RemoveComponent(L"jbig2decoder");
     for (const char* filter : {"/CCITTFaxDecode", "/CCF", "/JBIG2Decode"}) {
         ChainRun run = RunChain(filter, "<< /K -1 /Columns 8 >>", "\x26\xA0");
         EXPECT_EQ(2, run.result) << filter;
@@ -312,6 +314,61 @@ TEST_F(PdfFilterTest, FaxAndJbig2WithoutTheirComponentsFailQuietly)
     }
     LNullTaskContext task;
     EXPECT_EQ(2, EnsureCcittComponent(task));
+}
+
+// Two rows of 8 pixels, white then black, coded by hand (a white run of 8 is 10011; a white run of 0
+// then a black run of 8 is 00110101 000101).
+TEST_F(PdfFilterTest, FaxDataDecodeThroughTheComponent)
+{
+    ASSERT_TRUE(RegisterBuiltComponent(L"ccittfax3"));
+    // Group 4: V0, then horizontal mode (001), then the end-of-block code.
+    const std::string group4("\x93\x51\x40\x04\x00\x40", 6);
+    const struct {
+        const char* parameters;
+        std::string input;
+        std::string expected;
+    } cases[] = {
+            {"<< /K -1 /Columns 8 >>", group4, std::string("\xFF\x00", 2)},
+            {"<< /K -1 /Columns 8 /BlackIs1 true >>", group4, std::string("\x00\xFF", 2)},
+            {"<< /K -1 /Columns 8 /Rows 1 >>", group4, "\xFF"},
+            // One-dimensional rows run on without end-of-line codes, or start on a byte when aligned.
+            {"<< /K 0 /Columns 8 >>", "\x99\xA8\xA0", std::string("\xFF\x00", 2)},
+            {"<< /K 0 /Columns 8 /EncodedByteAlign true >>", "\x98\x35\x14", std::string("\xFF\x00", 2)},
+            // End-of-line codes before each row and six of them (RTC) at the end.
+            {"<< /K 0 /Columns 8 /EndOfLine true >>",
+             std::string("\x00\x19\x80\x09\xA8\xA0\x02\x00\x20\x02\x00\x20\x02\x00\x20", 15),
+             std::string("\xFF\x00", 2)},
+    };
+    for (const auto& c : cases) {
+        ChainRun run = RunChain("/CCITTFaxDecode", c.parameters, c.input);
+        EXPECT_EQ(0, run.result) << c.parameters;
+        EXPECT_EQ(c.expected, run.output) << c.parameters;
+    }
+    // Inline image data: the used count ends after the end-of-block code.
+    EXPECT_EQ(6u, RunChain("/CCF", "<< /K -1 /Columns 8 >>", group4 + " EI Q").consumed);
+    // An uncompressed-mode code (0000001) is not supported: the decode fails with the component's text.
+    ChainRun bad = RunChain("/CCF", "<< /K -1 /Columns 8 >>", "\x02\x00\xFF");
+    EXPECT_EQ(2, bad.result);
+    EXPECT_TRUE(bad.output.empty());
+    EXPECT_NE(std::wstring::npos, bad.detail.find(L"Uncompressed")) << bad.detail;
+    LNullTaskContext task;
+    EXPECT_EQ(0, EnsureCcittComponent(task));
+}
+
+// The tool's output: a P4 bitmap inverted into the data; another kind of file or a non-zero exit code fails.
+TEST_F(PdfFilterTest, Jbig2ToolOutputAndExitCode)
+{
+    ASSERT_TRUE(RegisterBuiltComponent(L"jbig2decoder", QUORVEL_FAKE_JBIG2_DECODER));
+    ChainRun run = RunChain("/JBIG2Decode", "", "p-page");
+    EXPECT_EQ(0, run.result);
+    EXPECT_EQ(std::string("\xF0\x0F", 2), run.output);
+    EXPECT_EQ(6u, run.consumed);
+    for (const char* input : {"t-page", "x-page"}) {
+        run = RunChain("/JBIG2Decode", "", input);
+        EXPECT_EQ(2, run.result) << input;
+        EXPECT_TRUE(run.output.empty()) << input;
+    }
+    RemoveComponent(L"jbig2decoder");
 }
 
 TEST_F(PdfFilterTest, InlineImageDataEndsWhereItsDecoderStopped)

@@ -1,5 +1,6 @@
 // Writes every image XObject of the interop script's PDF file as our decoder sees it, one PPM file per
 // object number, for the script to compare with what pdfimages extracts.
+#include "codecs/GdiplusCodecs.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
@@ -20,8 +21,11 @@ TEST(PdfImageInterop, DecodesEveryImageForPeers)
     if (!folder || !folder[0])
         GTEST_SKIP() << "QUORVEL_PDF_IMAGE_INTEROP_DIR is not set";
     InstallPdfTestComponents();
+    FindGdiplusEncoders(); // starts GDI+, which decodes JPEG data that fall short of their image
     ASSERT_TRUE(RegisterBuiltComponent(L"libjpeg", QUORVEL_LIBJPEG_FILE));
     ASSERT_TRUE(RegisterBuiltComponent(L"jasper"));
+    ASSERT_TRUE(RegisterBuiltComponent(L"ccittfax3"));
+    ASSERT_TRUE(RegisterBuiltComponent(L"jbig2decoder", QUORVEL_JBIG2DEC_FILE));
     std::ifstream in(std::string(folder) + "\\images.pdf", std::ios::binary);
     ASSERT_TRUE(in.good());
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -41,7 +45,10 @@ TEST(PdfImageInterop, DecodesEveryImageForPeers)
         ASSERT_TRUE(ReadPdfImage(*stream, image)) << number;
         image.useSoftMask = false; // pdfimages extracts the colour samples alone
         LImage decoded;
-        ASSERT_EQ(0, DecodeImage(image, task, decoded)) << number;
+        const int status = DecodeImage(image, task, decoded);
+        EXPECT_EQ(0, status) << number;
+        if (status != 0)
+            continue;
         const int channels = decoded.format.format == kPixelFormatBGRA32 ? 4 : 3;
         std::ofstream out(std::string(folder) + "\\" + std::to_string(number) + ".ppm", std::ios::binary);
         out << "P6\n" << decoded.format.width << " " << decoded.format.height << "\n255\n";

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Image XObjects of every kind the reader decodes (JPEG from PIL, JPEG 2000 from opj_compress, Flate
-# samples of 1, 4 (Indexed), 8 and 16 bits, ASCIIHex over RunLength) in one PDF file that Python writes by
-# hand: each image the reader decodes (PdfImageInterop.DecodesEveryImageForPeers) must equal what
-# `pdfimages -png` extracts from the same object.
-# Usage: pdf-image-interop.sh <emulator> <pdf_tests.exe>
+# samples of 1, 4 (Indexed), 8 and 16 bits, ASCIIHex over RunLength, CCITT group 4 and group 3 one- and
+# two-dimensional data from tiffcp, JBIG2 pages with their globals cut from the JBIG2 standard's example
+# file, and a gray JPEG under an RGB colour space) in one PDF file that Python writes by hand: each image the reader decodes
+# (PdfImageInterop.DecodesEveryImageForPeers) must equal what `pdfimages -png` extracts from the same object.
+# Usage: pdf-image-interop.sh <emulator> <pdf_tests.exe> <annex-h.jbig2>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../testsupport/interop-lib.sh"
-interop_begin pdf-image-interop "$1" "$2" pdfimages qpdf opj_compress /usr/bin/python3
+jbig2_example=$3
+interop_begin pdf-image-interop "$1" "$2" pdfimages qpdf opj_compress tiffcp /usr/bin/python3
+cp "$jbig2_example" "$out/example.jbig2"
 cd "$out"
 
 /usr/bin/python3 - <<'PY'
@@ -58,16 +61,76 @@ images = [
     ("/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter [/ASCIIHexDecode /RunLengthDecode]",
      runlength(raw8).hex().encode() + b">"),
 ]
+# Bilevel data: one strip of CCITT data as tiffcp writes it (first bit in the high bit).
+bilevel = Image.new("1", (W, H))
+bilevel.putdata([255 if ((x * 3 + y * 5) % 11 < 5) != (x > 40 and y < 20) else 0 for y in range(H) for x in range(W)])
+bilevel.save("bilevel.tif")
+def fax(option):
+    subprocess.run(["tiffcp", "-c", option, "-r", str(H), "bilevel.tif", "fax-%s.tif" % option.replace(":", "-")],
+                   check=True)
+    tiff = Image.open("fax-%s.tif" % option.replace(":", "-"))
+    assert tiff.tag_v2.get(266, 1) == 1 and len(tiff.tag_v2[273]) == 1
+    offset, count = tiff.tag_v2[273][0], tiff.tag_v2[279][0]
+    return open("fax-%s.tif" % option.replace(":", "-"), "rb").read()[offset:offset + count]
+fax_entries = "/ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms << %s >>"
+images += [
+    (fax_entries % ("/K -1 /Columns %d /Rows %d" % (W, H)), fax("g4")),
+    (fax_entries % ("/K -1 /Columns %d /BlackIs1 true" % W), fax("g4")),
+    (fax_entries % ("/K 0 /Columns %d /Rows %d /EndOfLine true" % (W, H)), fax("g3:1d")),
+    (fax_entries % ("/K 0 /Columns %d /EncodedByteAlign true" % W), fax("g3:1d:fill")),
+    (fax_entries % ("/K 4 /Columns %d /Rows %d /EndOfLine true" % (W, H)), fax("g3:2d")),
+]
+
+# JBIG2: the example file's segments (sequential organisation) split into pages and global segments.
+example = open("example.jbig2", "rb").read()
+at = 9 if example[8] & 2 else 13
+segments = []
+while at < len(example):
+    start = at
+    number, flags = int.from_bytes(example[at:at + 4], "big"), example[at + 4]
+    count = example[at + 5] >> 5
+    at += 6
+    at += count * (1 if number <= 256 else 2 if number <= 65536 else 4)
+    page = int.from_bytes(example[at:at + (4 if flags & 64 else 1)], "big")
+    at += 4 if flags & 64 else 1
+    length = int.from_bytes(example[at:at + 4], "big")
+    at += 4 + length
+    segments.append((number, flags & 63, page, example[start:at], example[at - length:at]))
+jbig2_globals = {}
+# Pages 2 and 3 (pdfimages reports errors in page 1's segments and gives a blank page), and page 3 again
+# with its global segment at the head of the page's own data and no JBIG2Globals.
+for page, globals_numbers, inline_numbers in ((2, [0], []), (3, [16], []), (3, [], [16])):
+    # The page's own segments without the end-of-page segment; its size from the page information.
+    data = b"".join(s[3] for s in segments if s[0] in inline_numbers or (s[2] == page and s[1] != 49))
+    info = next(s[4] for s in segments if s[2] == page and s[1] == 48)
+    size = (int.from_bytes(info[0:4], "big"), int.from_bytes(info[4:8], "big"))
+    if globals_numbers:
+        jbig2_globals[len(images)] = b"".join(s[3] for s in segments if s[0] in globals_numbers)
+    images.append(("/ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /JBIG2Decode", data, size))
+
+# A gray JPEG in an RGB image: its samples fall a third short, so the reader decodes the JPEG bytes
+# as they are. pdfimages has no answer for this; the peer is PIL's decoding of the same bytes.
+Image.open(io.BytesIO(gray_jpeg)).convert("RGB").save("expected-%d.png" % (5 + len(images)))
+images.append(("/ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter [/DCTDecode]", gray_jpeg))
+
 objects = {1: b"<< /Type /Catalog /Pages 2 0 R >>", 2: b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}
 names = " ".join("/Im%d %d 0 R" % (i, 5 + i) for i in range(len(images)))
 content = "".join("q 40 0 0 30 %d %d cm /Im%d Do Q\n" % (10 + 45 * (i % 4), 10 + 40 * (i // 4), i)
                   for i in range(len(images))).encode()
-objects[3] = ("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+objects[3] = ("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 160] /Contents 4 0 R "
               "/Resources << /XObject << %s >> >> >>" % names).encode()
 objects[4] = b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"
-for i, (entries, data) in enumerate(images):
+globals_object = 5 + len(images)
+for i, image in enumerate(images):
+    entries, data = image[0], image[1]
+    width, height = image[2] if len(image) > 2 else (W, H)
+    if i in jbig2_globals:
+        entries += " /DecodeParms << /JBIG2Globals %d 0 R >>" % globals_object
+        objects[globals_object] = (b"<< /Length %d >>\nstream\n" % len(jbig2_globals[i]) + jbig2_globals[i]
+                                   + b"\nendstream")
+        globals_object += 1
     objects[5 + i] = (b"<< /Type /XObject /Subtype /Image /Width %d /Height %d %s /Length %d >>\nstream\n"
-                      % (W, H, entries.encode(), len(data)) + data + b"\nendstream")
+                      % (width, height, entries.encode(), len(data)) + data + b"\nendstream")
 pdf = bytearray(b"%PDF-1.5\n%\xe2\xe3\xcf\xd3\n")
 offsets = {}
 for number in sorted(objects):
@@ -141,6 +204,7 @@ PY
 index=0
 while read -r page num type width height color comp bpc enc interp object rest; do
   peer=$(printf 'peer-%03d.png' "$index")
+  [ -f "expected-$object.png" ] && peer=expected-$object.png
   # JPEG decoders may differ by a step in their inverse transforms; 16-bit samples become bytes as
   # v * 255 / 65535 here and as their high byte there.
   tolerance=0
