@@ -21,40 +21,31 @@ py=/usr/bin/python3
 keep=${QUORVEL_E2E_SHOTS:-$(dirname "$program")/end-to-end-email-shots}
 mkdir -p "$keep"
 
-# The fake with certificates of its own test CA, which the prefix's user trusts for the walk.
-bash "$support/make-test-certs.sh" "$out/certs" >/dev/null 2>&1
-bash "$support/tls-fake.sh" start "$out/fake" "$out/certs"
-smtp_port=$(awk '$1 == "smtp" { print $2 }' "$out/fake/ports.txt")
-"$py" "$support/trust-test-ca.py" add "$out/certs/ca.pem" "$out/trust.reg"
-"$py" "$support/trust-test-ca.py" remove "$out/certs/ca.pem" "$out/untrust.reg"
-"$emulator" regedit /S "Z:${out//\//\\}\\trust.reg" </dev/null >/dev/null 2>&1
+# The fake with certificates of its own test CA, which the prefix's user trusts for the walk. They live
+# beside $out, which editor_stop removes.
+mail=$(mktemp -d)
 mail_key='HKCU\Software\Qib Software\Quorvel\Email'
+stop_mail() {
+  "$emulator" regedit /S "Z:${mail//\//\\}\\untrust.reg" </dev/null >/dev/null 2>&1 || true
+  "$emulator" reg delete "$mail_key" /f >/dev/null 2>&1 || true
+  bash "$support/tls-fake.sh" stop "$mail/fake" || true
+  rm -rf "$mail" "$out"
+}
+trap stop_mail EXIT
+bash "$support/make-test-certs.sh" "$mail/certs" >/dev/null 2>&1
+bash "$support/tls-fake.sh" start "$mail/fake" "$mail/certs"
+smtp_port=$(awk '$1 == "smtp" { print $2 }' "$mail/fake/ports.txt")
+"$py" "$support/trust-test-ca.py" add "$mail/certs/ca.pem" "$mail/trust.reg"
+"$py" "$support/trust-test-ca.py" remove "$mail/certs/ca.pem" "$mail/untrust.reg"
+"$emulator" regedit /S "Z:${mail//\//\\}\\trust.reg" </dev/null >/dev/null 2>&1
 "$emulator" reg delete "$mail_key" /f >/dev/null 2>&1 || true
 
 editor_seed_settings
-stop_walk() {
-  editor_stop_keeping_out
-  "$emulator" regedit /S "Z:${out//\//\\}\\untrust.reg" </dev/null >/dev/null 2>&1 || true
-  "$emulator" reg delete "$mail_key" /f >/dev/null 2>&1 || true
-  bash "$support/tls-fake.sh" stop "$out/fake" || true
-  rm -rf "$out"
-}
-# editor_stop removes $out, which holds the fake's folder: the fake is stopped first.
-editor_stop_keeping_out() {
-  local window i
-  window=$(xdotool search --onlyvisible --name ' - Quorvel$' 2>/dev/null | head -1 || true)
-  if [ -n "$window" ]; then
-    xdotool windowactivate "$window" 2>/dev/null || true
-    xdotool key alt+F4 || true
-  fi
-  for i in $(seq 40); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-  done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 editor_start
+stop_walk() {
+  editor_stop
+  stop_mail
+}
 trap stop_walk EXIT
 
 # "X Y WIDTH HEIGHT" of the shown window with the title.
@@ -79,7 +70,7 @@ wait_gone() {
 wait_mail() {
   local i
   for i in $(seq 240); do
-    [ -f "$out/fake/mail/$1/summary.json" ] && return 0
+    [ -f "$mail/fake/mail/$1/summary.json" ] && return 0
     sleep 0.5
   done
   echo "FAIL no message reached the fake for $1"
@@ -153,9 +144,9 @@ wait_window "Share Project via Email"
 shot 5-sent
 press_message_button "Share Project via Email"
 
-summary="$out/fake/mail/friend@example.org/summary.json"
+summary="$mail/fake/mail/friend@example.org/summary.json"
 mail_is() {
-  "$py" - "$summary" "$out/fake/mail/friend@example.org/attachment-0" <<'PYEOF'
+  "$py" - "$summary" "$mail/fake/mail/friend@example.org/attachment-0" <<'PYEOF'
 import json, sys
 from PIL import Image
 s = json.load(open(sys.argv[1]))
@@ -181,9 +172,9 @@ PYEOF
 }
 check "the fake received the project as a PNG over STARTTLS with sign-in, read whole by python's email parser" mail_is
 no_password() {
-  local mail="$out/fake/mail/friend@example.org/message.eml"
+  local message="$mail/fake/mail/friend@example.org/message.eml"
   # The password in plain text or base64 in the message, or as text, UTF-8 or UTF-16 hex among the settings.
-  ! grep -q 'secret\|c2VjcmV0' "$mail" &&
+  ! grep -q 'secret\|c2VjcmV0' "$message" &&
     ! "$emulator" reg query "$mail_key" /s 2>/dev/null | tr -d '\r' |
       grep -qi 'secret\|736563726574\|7300650063007200650074'
 }
