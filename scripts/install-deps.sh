@@ -29,6 +29,7 @@
 # potrace is the tracing benchmark's peer (bench/trace-bench.sh).
 # openssl makes the network tests' test CA and certificates; curl is the network transfer benchmark's peer.
 # libtiff-tools' tiffcp makes the CCITT group 3 and 4 data of the PDF fax interop test.
+# swaks is the SMTP sending benchmark's peer (bench/smtp-send-bench.sh).
 # osslsigncode signs the installation tests' installers with keys openssl makes.
 # unrtf reads the RTF the document converter writes (a docconvert test); libreoffice-writer-nogui reads it too
 # and is the converter benchmark's peer (bench/docconvert-bench.sh); pandoc and python3-docx write .docx files
@@ -46,7 +47,7 @@ packages=(wine64 fonts-wine xvfb xauth xdotool cmake ninja-build g++-mingw-w64-x
           liblcms2-dev pkg-config clang-format qpdf poppler-utils
           fonts-liberation fonts-dejavu libreoffice-writer-nogui python3-gi gir1.2-pango-1.0 python3-gi-cairo
           ghostscript python3-fonttools python3-pil python3-numpy potrace openssl curl unrtf
-          osslsigncode libtiff-tools antiword catdoc python3-olefile pandoc python3-docx)
+          osslsigncode libtiff-tools antiword catdoc python3-olefile pandoc python3-docx swaks)
 echo "install-deps: checking that the ${#packages[@]} packages Quorvel needs are installed" >&2
 # One dpkg-query over all names: it lists the packages dpkg knows with their state ("ii" when
 # installed) and fails for those it has never seen, which then count as missing.

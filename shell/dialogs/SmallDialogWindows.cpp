@@ -1,6 +1,5 @@
 #include "shell/dialogs/SmallDialogWindows.h"
 
-#include "panels/EmailImageDialog.h"
 #include "shell/dialogs/EmailSending.h"
 #include "ui/window/HelpTopics.h"
 
@@ -9,7 +8,7 @@
 #include <cwchar>
 #include <cwctype>
 
-std::wstring EmailDialog::ItemText(int id) const
+std::wstring EmailShareDialog::ItemText(int id) const
 {
     HWND item = Item(id);
     if (!item)
@@ -21,24 +20,15 @@ std::wstring EmailDialog::ItemText(int id) const
     return text;
 }
 
-void EmailDialog::OnInitDialog()
+void EmailShareDialog::OnInitDialog()
 {
-    LDialog::OnInitDialog();
+    EmailImageDialog::OnInitDialog();
     SetDlgItemTextW(Handle(), IDOK, L"Send");
-    CheckDlgButton(Handle(), 112, BST_CHECKED);
+    // The format starts as .jpg, and its radio shows it.
+    CheckDlgButton(Handle(), kEmailFormatFirstItem, BST_CHECKED);
 }
 
-void EmailDialog::OnCommand(WPARAM wparam, int notificationCode)
-{
-    if (LOWORD(wparam) == kEmailSettingsButton) {
-        if (!OpenEmailSettings(Handle()))
-            ShowItemBalloon(kEmailSettingsButton, TTI_NONE, nullptr, L"Unable to open the email settings.");
-        return;
-    }
-    LDialog::OnCommand(wparam, notificationCode);
-}
-
-bool EmailDialog::OnOK()
+bool EmailShareDialog::OnOK()
 {
     const std::wstring address = ItemText(101);
     if (const wchar_t* refusal = CheckEmailAddress(address.c_str())) {
@@ -48,11 +38,10 @@ bool EmailDialog::OnOK()
     m_address = address;
     m_subject = ItemText(103);
     m_body = EmailBodyWithCredit(ItemText(105).c_str());
-    m_checked = IsDlgButtonChecked(Handle(), 112) == BST_CHECKED;
     return true;
 }
 
-void EmailDialog::ShowHelp()
+void EmailShareDialog::ShowHelp()
 {
     OpenHelpTopic(L"emaildlg");
 }

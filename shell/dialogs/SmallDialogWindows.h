@@ -1,22 +1,21 @@
-// The windows of the small shell dialogs: the e-mail dialog ("emaildlg") and the content-expand
+// The windows of the small shell dialogs: the e-mail dialog ("Email Image") and the content-expand
 // dialog ("conexpdlg"), both built from the program's dialog resources. Each refuses a bad entry
 // with a balloon at its field and stays open.
 #pragma once
 
+#include "panels/EmailImageDialog.h"
 #include "shell/dialogs/DialogChecks.h"
 #include "ui/window/LDialog.h"
 
 #include <cstdint>
 #include <string>
 
-// The e-mail dialog: address (edit 101), subject (103), body (105), the check box 112 and the button
-// 118 that opens the "Email Settings" dialog.
-class EmailDialog : public LDialog {
+// The "Email Image" dialog (resource 72): address (edit 101), subject (103), body (105) and the
+// attachment's format (radios 112 to 115, from its base, which also opens the "Email Settings" dialog
+// from button 118).
+class EmailShareDialog : public EmailImageDialog {
 public:
-    bool Run(HWND owner) { return RunModalTemplate(owner, L"emaildlg"); }
-
     void OnInitDialog() override;
-    void OnCommand(WPARAM wparam, int notificationCode) override;
     // An empty address is refused at its field; otherwise the body takes the product's credit line.
     bool OnOK() override;
     void ShowHelp() override;
@@ -24,7 +23,6 @@ public:
     const std::wstring& Address() const { return m_address; }
     const std::wstring& Subject() const { return m_subject; }
     const std::wstring& Body() const { return m_body; }
-    bool Checked() const { return m_checked; }
 
 private:
     std::wstring ItemText(int id) const;
@@ -32,7 +30,6 @@ private:
     std::wstring m_address;
     std::wstring m_subject;
     std::wstring m_body;
-    bool m_checked = true;
 };
 
 // The content-expand dialog: an amount of pixels for a width (edit 103, with 104 and 105) or a height

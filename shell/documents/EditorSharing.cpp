@@ -103,38 +103,39 @@ void EditorWindow::EmailProject()
     if (!m_current || !m_current->currentProject)
         return;
     HWND owner = Handle();
-    EmailDialog dialog;
+    EmailShareDialog dialog;
     if (!dialog.Run(owner))
+        return;
+    static const wchar_t* const kExtensions[] = {L".jpg", L".png", L".bmp", L".svg"};
+    const int32_t format = dialog.AttachmentFormat();
+    if (format < 0 || format > 3)
         return;
     LTaskContext* window = BeginDocumentProgress(owner, L"Sending Email...");
     LNullTaskContext silent;
     LTaskContext* progress = window ? window : &silent;
-    // The project as a JPEG file of its own in the temp folder, when the dialog asks for the picture.
+    // The project saved in the chosen format as a file of its own in the temp folder.
     SaveRequest request;
     InitSaveRequest(m_current, request);
-    request.path[0] = 0;
-    if (dialog.Checked()) {
-        request.owner = owner;
-        request.quiet = 1;
-        MakeUniqueTempFilePath(request.path, L".jpg");
-        wcscpy(request.extension, L".jpg");
-        LProgressRange preparing(progress, 0.0, 0.5);
-        request.progress = &preparing;
-        if (!request.path[0] || !SaveByExtension(request)) {
-            if (request.path[0])
-                DeleteFileW(request.path);
-            EndDocumentProgress(window);
-            TellEditorMessage(owner, L"Processing Image Failed.", L"Project Image", true);
-            return;
-        }
+    request.owner = owner;
+    request.quiet = 1;
+    MakeUniqueTempFilePath(request.path, kExtensions[format]);
+    wcscpy(request.extension, kExtensions[format]);
+    LProgressRange preparing(progress, 0.0, 0.5);
+    request.progress = &preparing;
+    if (!request.path[0] || !SaveByExtension(request)) {
+        if (request.path[0])
+            DeleteFileW(request.path);
+        EndDocumentProgress(window);
+        TellEditorMessage(owner, L"Processing Image Failed.", L"Project Image", true);
+        return;
     }
     EmailMessage message =
             ComposeEmail(dialog.Address().c_str(), dialog.Subject().c_str(), dialog.Body().c_str(), request.path);
     LProgressRange sending(progress, 0.5, 0.5);
     const int result = SendEmail(&sending, message);
     EndDocumentProgress(window);
-    if (request.path[0])
-        DeleteFileW(request.path);
+    // The temporary attachment never outlives the command.
+    DeleteFileW(request.path);
     if (result == 0)
         TellEditorMessage(owner, L"Email sent successfully.", L"Share Project via Email", false);
     else if (result == 2)

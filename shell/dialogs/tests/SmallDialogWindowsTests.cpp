@@ -155,12 +155,20 @@ TEST_F(SmallDialogWindows, ContentExpandInHeightModeChecksTheHeightRowBelowTheLa
 
 TEST_F(SmallDialogWindows, TheEmailDialogSendsOnlyWithAnAddressAndAddsTheCreditLine)
 {
-    EmailDialog dialog;
+    EmailShareDialog dialog;
     const bool accepted = RunScripted(dialog, [&] { return dialog.Run(nullptr); },
                                       {
                                               [&](HWND d) {
                                                   EXPECT_EQ(L"Send", DialogItemText(d, IDOK));
+                                                  wchar_t title[40] = {};
+                                                  GetWindowTextW(d, title, 40);
+                                                  EXPECT_STREQ(L"Email Image", title);
                                                   EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(d, 112));
+                                                  EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(d, 115));
+                                                  // A click on ".png" checks it alone and chooses it.
+                                                  SendDlgItemMessageW(d, 113, BM_CLICK, 0, 0);
+                                                  EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(d, 112));
+                                                  EXPECT_EQ(1, dialog.AttachmentFormat());
                                               },
                                               Type(103, L"Poster"),
                                               Type(105, L"Here it is"),
@@ -177,7 +185,7 @@ TEST_F(SmallDialogWindows, TheEmailDialogSendsOnlyWithAnAddressAndAddsTheCreditL
     EXPECT_EQ(L"Poster", dialog.Subject());
     EXPECT_EQ(L"Here it is\n\nThis image was created with Quorvel Graphic Design Software, a product of Qib Software.",
               dialog.Body());
-    EXPECT_TRUE(dialog.Checked());
+    EXPECT_STREQ(L".png", dialog.AttachmentExtension());
 }
 
 } // namespace
