@@ -273,8 +273,9 @@ TEST_F(ScratchRegistryRoots, DefaultBrowserKindFromTheUserChoiceAndTheCommands)
     };
     for (const auto& c : cases) {
         Clear();
-        if (c.progId)
+        if (c.progId) {
             ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, choice, L"Progid", c.progId));
+        }
         if (c.package)
             WriteRegistryString(HKEY_CLASSES_ROOT, (std::wstring(c.progId) + L"\\shell\\open").c_str(), L"PackageId",
                                 c.package);

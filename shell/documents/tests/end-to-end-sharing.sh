@@ -52,14 +52,17 @@ exec "$py" "$here/fake-browser.py" "$work/certs/ca.pem" "$emulator" "$work/brows
 EOF
 chmod +x "$work/browser.sh"
 
+pid=
 stop_walk() {
   editor_stop
   cp "$work/browser.log" "$work/fake/log" "$keep/" 2>/dev/null || true
   "$emulator" reg delete "$browsers" /v Browsers /f >/dev/null 2>&1 || true
   "$emulator" reg delete "$roots\\$thumbprint" /f >/dev/null 2>&1 || true
   "$emulator" reg delete "$protocol" /f >/dev/null 2>&1 || true
-  for section in Flickr PhotoSharing Services; do
-    "$emulator" reg delete "$key\\$section" /f >/dev/null 2>&1 || true
+  "$emulator" reg delete "$key\\Flickr" /f >/dev/null 2>&1 || true
+  "$emulator" reg delete "$key\\PhotoSharing" /f >/dev/null 2>&1 || true
+  for host in PhotoSharingWebHost PhotoSharingApiHost; do
+    "$emulator" reg delete "$key\\Services" /v $host /f >/dev/null 2>&1 || true
   done
   bash "$root/testsupport/tls-fake.sh" stop "$work/fake" || true
   rm -rf "$work"
