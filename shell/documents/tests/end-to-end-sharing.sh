@@ -7,7 +7,7 @@
 # "qib.quorvel:" hand-back to the system, which starts a second quorvel.exe as the registered handler of
 # that scheme; it hands the address to the running program. The fake checks every OAuth signature.
 # Checked: the message the user sees, the fake's record of the signed upload, and the JPEG it received,
-# read by ImageMagick's identify and python3-pil.
+# read by ImageMagick's identify and python3-pil; then a second share uploads with the stored tokens.
 #
 # Usage: end-to-end-sharing.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and
 # Wine prefix (WINEPREFIX). Pixel positions are those of the program on the session's 1600 x 1000 display.
@@ -191,6 +191,33 @@ ok = box is not None and 340 <= box[2] - box[0] <= 420 and 280 <= box[3] - box[1
 sys.exit(0 if ok else 1)
 PYEOF
 fi
+
+# OK takes the message away; a second share signs in with the stored tokens: no browser, a second upload.
+press_message_button "Upload to Flickr" || true
+message_gone() {
+  local i
+  for i in $(seq 60); do
+    success_shown || return 0
+    sleep 0.5
+  done
+  return 1
+}
+uploads_reach() {
+  local i
+  for i in $(seq 120); do
+    [ "$(find "$work/fake/uploads" -name '*.jpg' | wc -l)" -ge "$1" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+check "the message goes with its OK" message_gone
+menu 56 150 295
+click 380 295 2
+check "a second share uploads again" uploads_reach 2
+check "the second share ends with the success message" wait_success
+check "the second share signed in with the stored tokens, without the browser" \
+  test "$(grep -c '^open https:' "$work/browser.log")" = 1
+check "every request of the second share was signed correctly" test ! -s "$work/fake/bad-signatures"
 press_message_button "Upload to Flickr" || true
 echo "screenshots for review: $keep"
 exit $failed
