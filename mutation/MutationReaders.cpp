@@ -10,6 +10,7 @@
 #include "testsupport/BuiltZlibLookup.h"
 #include "mutation/MutationReaders.h"
 #include "net/MailAccounts.h"
+#include "net/PhotoSharing.h"
 #include "net/SmtpClient.h"
 
 #include "codecs/BmpCodec.h"
@@ -79,6 +80,7 @@
 #include "foundation/text/CsvFieldReader.h"
 #include "foundation/text/LByteString.h"
 #include "foundation/text/LFixedText.h"
+#include "foundation/text/LString.h"
 #include "foundation/text/LStringArray.h"
 #include "foundation/text/LStringMap.h"
 #include "foundation/text/LStringWriter.h"
@@ -333,6 +335,51 @@ void ReadSmtpReplies(const ReaderInput& input)
     while (ReadSmtpReply(task, connection, code, reinterpret_cast<char*>(text.data())) == kNetDone &&
            ReadEhloReply(task, connection, startTls, code) == kNetDone) {
     }
+}
+
+// The photo-sharing service's answer to an upload, read from a loopback socket pair as the upload reads
+// it, and the rsp XML (from its first "<") parsed on its own, so that XML reaches the parser even when a
+// mutation has broken the HTTP head.
+void ReadPhotoUploadAnswerBytes(const ReaderInput& input)
+{
+    LNullTaskContext task;
+    {
+        TlsConnection connection;
+        if (ConnectionFedWith(input, connection)) {
+            GuardedBytes page(8194 * sizeof(wchar_t));
+            int result = 0;
+            ReadPhotoUploadAnswer(result, task, connection, "www.example.com", L"123456@N01",
+                                  reinterpret_cast<wchar_t*>(page.data()));
+        }
+    }
+    const void* open = std::memchr(input.bytes, '<', input.size);
+    if (!open)
+        return;
+    const size_t offset = static_cast<size_t>(static_cast<const uint8_t*>(open) - input.bytes);
+    LString xml;
+    xml.AssignUtf8(std::string(reinterpret_cast<const char*>(input.bytes) + offset, input.size - offset).c_str());
+    GuardedBytes photoId(260 * sizeof(wchar_t));
+    int errorCode = 0;
+    ParsePhotoUploadAnswer(xml.Text(), reinterpret_cast<wchar_t*>(photoId.data()), errorCode);
+    GuardedBytes text(260 * sizeof(wchar_t));
+    PhotoUploadErrorText(errorCode, reinterpret_cast<wchar_t*>(text.data()));
+}
+
+// The "key=value&..." answers of the sign-in's token requests, read for the access answer's keys, and
+// the same pairs as the browser's hand-back for the request token they name.
+void ReadOAuthTokenAnswer(const ReaderInput& input)
+{
+    GuardedBytes token(260);
+    GuardedBytes secret(260);
+    GuardedBytes userId(260);
+    const char* keys[] = {"oauth_token", "oauth_token_secret", "user_nsid"};
+    char* const outputs[] = {reinterpret_cast<char*>(token.data()), reinterpret_cast<char*>(secret.data()),
+                             reinterpret_cast<char*>(userId.data())};
+    ParseTokenAnswer(input.text, keys, outputs, 3);
+    LString handBack;
+    handBack.AssignUtf8((std::string("flickrauth?") + input.text).c_str());
+    GuardedBytes verifier(260);
+    ParsePhotoSharingHandBack(handBack.Text(), outputs[0], reinterpret_cast<char*>(verifier.data()));
 }
 
 // The mail programs' account files: Thunderbird's profiles.ini and prefs.js, and a Windows Mail
@@ -1259,6 +1306,8 @@ const MutationReader kMutationReaders[] = {
         {"http-response", "http-response", InputForm::Bytes, ReadHttpResponse, 4096},
         {"http-url", "http-url", InputForm::Utf8Text, ReadHttpUrl, 0},
         {"smtp-reply", "smtp-reply", InputForm::Bytes, ReadSmtpReplies, 4096},
+        {"photo-upload-answer", "photo-upload-answer", InputForm::Bytes, ReadPhotoUploadAnswerBytes, 8192},
+        {"oauth-token-answer", "oauth-token-answer", InputForm::Utf8Text, ReadOAuthTokenAnswer, 8192},
         {"mail-account-files", "mail-account-files", InputForm::Utf8Text, ReadMailAccountFiles, 0},
         {"query-wide", "query-wide", InputForm::WideText, ReadQueryWide, 0},
         {"csv", "csv", InputForm::WideText, ReadCsvFields, 0},

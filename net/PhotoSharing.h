@@ -11,6 +11,7 @@
 class LByteString;
 class LFileReadStream;
 class LTaskContext;
+class TlsConnection;
 
 // The program's key and secret (settings of the build), and the signed-in user's token, token
 // secret and user id. Permission level: 0 asks for "read", 1 "write", 2 "delete".
@@ -91,6 +92,13 @@ struct PhotoUploadRequest {
 
 // Uploads the file: result 0 done, 1 stopped, 2 failed (with the reason to the error report).
 void UploadToPhotoSharing(int& result, LTaskContext& task, PhotoUploadRequest& request);
+// Reads the service's answer to an upload from connection: the status line, the headers and, when they
+// give its length (at most 64 KB), the rsp XML. result 0 done (photoPage, 8194 characters, holds the new
+// photo's page on webHost when the service named the photo, else it is empty), 1 stopped, 2 failed (a
+// status other than 200, a longer or unreadable answer, or the service's error, whose text goes to the
+// error report). An answer without a length counts as done, with no page.
+void ReadPhotoUploadAnswer(int& result, LTaskContext& task, TlsConnection& connection, const char* webHost,
+                           const wchar_t* userId, wchar_t* photoPage);
 // Appends one form field to the parameter text (name "=" percent-encoded UTF-8 value, "&" between)
 // and to the body (a multipart part). Values are cut to 259 bytes of UTF-8.
 void AddPhotoFormField(LByteString& parameters, LByteString& body, const char* name, const wchar_t* value);

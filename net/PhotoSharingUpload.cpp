@@ -249,6 +249,13 @@ void UploadToPhotoSharing(int& result, LTaskContext& task, PhotoUploadRequest& r
     }
 
     task.SetStatusText(L"Receiving response", 1);
+    ReadPhotoUploadAnswer(result, task, connection, webHost, request.userId, request.photoPage);
+}
+
+void ReadPhotoUploadAnswer(int& result, LTaskContext& task, TlsConnection& connection, const char* webHost,
+                           const wchar_t* userId, wchar_t* photoPage)
+{
+    photoPage[0] = 0;
     LByteString line;
     result = connection.ReceiveLine(task, line, 60000);
     if (result != 0)
@@ -306,6 +313,6 @@ void UploadToPhotoSharing(int& result, LTaskContext& task, PhotoUploadRequest& r
         return;
     }
     if (photoId[0])
-        swprintf(request.photoPage, 8194, L"https://%hs/photos/%ls/%ls", webHost, request.userId, photoId);
+        swprintf(photoPage, 8194, L"https://%hs/photos/%ls/%ls", webHost, userId ? userId : L"", photoId);
     result = 0;
 }

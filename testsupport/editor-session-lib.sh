@@ -7,6 +7,7 @@
 #   wait_window TITLE               # true once a shown window's title is TITLE (60 s at most)
 #   menu ROW X Y                    # the menu bar's submenu at ROW (File 56, Edit 73, Tools 124) > (X, Y)
 #   pixel FILE X Y                  # "r,g,b" of a screenshot's pixel
+#   wait_dark NAME N L T R B        # true once screenshot NAME has N dark pixels in the box (30 s at most)
 # $keep is the screenshot folder, $py the python3 with PIL.
 
 editor_seed_settings() {
@@ -131,4 +132,25 @@ press_message_button() {
   [ -n "$window" ] || return 1
   eval "$(xdotool getwindowgeometry --shell "$window")"
   click $((X + WIDTH / 2)) $((Y + HEIGHT - 16))
+}
+# Counts the pixels of a screenshot's box (left top right bottom) darker than 200 on every channel.
+dark_pixels() {
+  "$py" - "$keep/$1.png" "$2" "$3" "$4" "$5" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+box = tuple(int(v) for v in sys.argv[2:6])
+print(sum(1 for p in im.crop(box).getdata() if max(p) < 200))
+PYEOF
+}
+# Waits (up to 30 s) for at least N dark pixels in the box, taking screenshot NAME each time.
+wait_dark() {
+  local name=$1 least=$2 i
+  shift 2
+  for i in $(seq 60); do
+    shot "$name"
+    [ "$(dark_pixels "$name" "$@")" -ge "$least" ] && return 0
+    sleep 0.5
+  done
+  return 1
 }

@@ -350,8 +350,9 @@ TEST_F(PhotoSharingService, UploadAnswers)
         }
         EXPECT_EQ(c.contentType == 3 ? L"Uploading video to Flickr server" : L"Uploading image to Flickr server",
                   task.statuses.at(0));
-        if (c.title)
+        if (c.title) {
             EXPECT_NE(std::string::npos, ReadFakeFile("uploads\\fields.json").find("\"title\": \"a b&c\""));
+        }
     }
     EXPECT_EQ("", ReadFakeFile("bad-signatures"));
 

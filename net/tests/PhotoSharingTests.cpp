@@ -2,9 +2,12 @@
 // and the hand-back, the form fields, the service's XML answer, and the browser checks of the registry.
 #include "net/DefaultBrowser.h"
 #include "net/PhotoSharing.h"
+#include "net/TlsConnection.h"
 
 #include "foundation/settings/LSettings.h"
 #include "foundation/text/LByteString.h"
+#include "testsupport/LoopbackServer.h"
+#include "testsupport/RecordingTaskContext.h"
 #include "testsupport/SettingsTestRoot.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +167,52 @@ TEST(PhotoSharingUploadForm, ServiceAnswers)
     }
 }
 
+// The service's answer as the upload reads it from its connection, here a plain loopback one.
+TEST(PhotoSharingUploadForm, AnswerReadingByLengthAndStatus)
+{
+    const std::string ok = "<?xml version=\"1.0\"?><rsp stat=\"ok\"><photoid>77</photoid></rsp>";
+    const std::string padded =
+            "<?xml version=\"1.0\"?><rsp stat=\"ok\"><!--" + std::string(5000, 'x') + "--><photoid>78</photoid></rsp>";
+    const std::string huge =
+            "<?xml version=\"1.0\"?><rsp stat=\"ok\"><!--" + std::string(70000, 'x') + "--><photoid>79</photoid></rsp>";
+    auto withLength = [](const std::string& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    const struct {
+        const char* name;
+        std::string answer;
+        int result;
+        const wchar_t* page;
+        const wchar_t* error;
+    } cases[] = {
+            {"short", withLength(ok), 0, L"https://www.example.com/photos/1%40N01/77", nullptr},
+            {"over 4 KB", withLength(padded), 0, L"https://www.example.com/photos/1%40N01/78", nullptr},
+            {"over 64 KB", withLength(huge), 2, L"", nullptr},
+            {"no length", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n" + ok, 0, L"", nullptr},
+            {"status 500", "HTTP/1.1 500 Server Error\r\nContent-Length: 0\r\n\r\n", 2, L"", nullptr},
+            {"no XML", withLength("Service Unavailable"), 2, L"", L"Upload has failed."},
+            {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + ok, 2, L"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server([&](LoopbackPeer& peer) { peer.Send(c.answer); });
+        ASSERT_TRUE(server.Listening());
+        RecordingTaskContext task;
+        TlsConnection connection;
+        const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+        ASSERT_EQ(0, connection.ConnectHostA(task, host.c_str(), 80, 5000));
+        wchar_t page[8194] = L"stale";
+        int result = -1;
+        ReadPhotoUploadAnswer(result, task, connection, "www.example.com", L"1%40N01", page);
+        EXPECT_EQ(c.result, result);
+        EXPECT_STREQ(c.page, page);
+        if (c.error) {
+            ASSERT_EQ(1u, task.errors.size());
+            EXPECT_EQ(c.error, task.errors[0]);
+        }
+    }
+}
+
 // The registry roots the browser checks read, pointed at scratch keys for the test's lifetime.
 class ScratchRegistryRoots : public ::testing::Test {
 protected:
@@ -224,8 +273,9 @@ TEST_F(ScratchRegistryRoots, DefaultBrowserKindFromTheUserChoiceAndTheCommands)
     };
     for (const auto& c : cases) {
         Clear();
-        if (c.progId)
+        if (c.progId) {
             ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, choice, L"Progid", c.progId));
+        }
         if (c.package)
             WriteRegistryString(HKEY_CLASSES_ROOT, (std::wstring(c.progId) + L"\\shell\\open").c_str(), L"PackageId",
                                 c.package);

@@ -30,27 +30,6 @@ stop_walk() {
 editor_start
 trap stop_walk EXIT
 
-# Counts the pixels of a screenshot's box (left top right bottom) darker than 200 on every channel.
-dark_pixels() {
-  "$py" - "$keep/$1.png" "$2" "$3" "$4" "$5" <<'PYEOF'
-import sys
-from PIL import Image
-im = Image.open(sys.argv[1]).convert("RGB")
-box = tuple(int(v) for v in sys.argv[2:6])
-print(sum(1 for p in im.crop(box).getdata() if max(p) < 200))
-PYEOF
-}
-# Waits (up to 30 s) for at least N dark pixels in the box, taking screenshot NAME each time.
-wait_dark() {
-  local name=$1 least=$2 i
-  shift 2
-  for i in $(seq 60); do
-    shot "$name"
-    [ "$(dark_pixels "$name" "$@")" -ge "$least" ] && return 0
-    sleep 0.5
-  done
-  return 1
-}
 # Waits (up to 30 s) until the screen's pixel is white.
 wait_white() {
   local i
