@@ -15,6 +15,8 @@
 #include "docconvert/DocumentModel.h"
 #include "docconvert/PlainText.h"
 #include "docconvert/RtfReader.h"
+#include "docconvert/docx/DocxReader.h"
+#include "docconvert/odt/OdtWriter.h"
 #include "docconvert/package/ZipPackage.h"
 #include "foundation/files/FolderTree.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -91,6 +93,31 @@ bool TimeUnpackAndPack(const std::wstring& package, const std::wstring& folder, 
     return ok;
 }
 
+// Where the .docx -> .odt time goes: reading the .docx into tokens (unpacking included) and writing the
+// tokens as an .odt (packing included), best of three each.
+bool TimeDocxToOdtPhases(const std::wstring& folder)
+{
+    const std::wstring docx = folder + L"\\big.docx";
+    const std::wstring odt = folder + L"\\phases-out.odt";
+    bool ok = true;
+    const double readMs = bench::BestMs(3, [&] {
+        ConvertedDocument document;
+        ok = ReadDocxDocument(docx.c_str(), document, L".odt", nullptr) && ok;
+    });
+    ConvertedDocument document;
+    ok = ReadDocxDocument(docx.c_str(), document, L".odt", nullptr) && ok;
+    size_t tokens = 0;
+    for (const DocToken* token = document.tokens; token; token = token->next)
+        ++tokens;
+    const double writeMs = bench::BestMs(3, [&] {
+        DeleteFileW(odt.c_str());
+        ok = WriteOdtDocument(odt.c_str(), document, nullptr) && ok;
+    });
+    std::printf("  .docx -> .odt in steps: .docx read %.1f ms (%zu tokens, freeing included), .odt written %.1f ms\n",
+                readMs, tokens, writeMs);
+    return ok;
+}
+
 // .docx -> .odt, .odt -> .docx and .docx -> .txt beside LibreOffice's figures (argv[6] to argv[8]), with
 // the packages' unpacking and packing apart. 0 done or skipped, 1 failed.
 int TimePackages(const std::wstring& folder, char** argv)
@@ -123,7 +150,7 @@ int TimePackages(const std::wstring& folder, char** argv)
     std::printf("  package steps alone: .docx unpacked %.1f ms, packed %.1f ms;"
                 " .odt unpacked %.1f ms, packed %.1f ms\n",
                 unpackDocx, packDocx, unpackOdt, packOdt);
-    return 0;
+    return TimeDocxToOdtPhases(folder) ? 0 : 1;
 }
 
 } // namespace

@@ -33,13 +33,30 @@ bool IsHexColorText(const wchar_t* text)
     return text[6] == 0;
 }
 
+bool SameTextNoCase(const wchar_t* a, const wchar_t* b)
+{
+    for (size_t i = 0;; ++i) {
+        wchar_t x = a[i], y = b[i];
+        if (x >= 128 || y >= 128)
+            return _wcsicmp(a + i, b + i) == 0;
+        if (x >= L'A' && x <= L'Z')
+            x += L'a' - L'A';
+        if (y >= L'A' && y <= L'Z')
+            y += L'a' - L'A';
+        if (x != y)
+            return false;
+        if (!x)
+            return true;
+    }
+}
+
 const wchar_t* AliasFontName(const wchar_t* name)
 {
     if (!name)
         return L"";
-    if (_wcsicmp(name, L"MS Sans Serif") == 0)
+    if (SameTextNoCase(name, L"MS Sans Serif"))
         return L"Microsoft Sans Serif";
-    if (_wcsicmp(name, L"MS Serif") == 0)
+    if (SameTextNoCase(name, L"MS Serif"))
         return L"Microsoft Serif";
     return name;
 }

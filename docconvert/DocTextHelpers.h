@@ -13,6 +13,9 @@ struct LFontDesc;
 void FormatColorHex(wchar_t* out, uint8_t r, uint8_t g, uint8_t b);
 // Exactly six characters, each 0-9, A-F or a-f.
 bool IsHexColorText(const wchar_t* text);
+// Whether the texts are equal ignoring case, as _wcsicmp answers; texts of ASCII alone are compared
+// here, without the runtime's locale look-ups.
+bool SameTextNoCase(const wchar_t* a, const wchar_t* b);
 // "MS Sans Serif" and "MS Serif" (any case) become their Microsoft names; other names come back.
 const wchar_t* AliasFontName(const wchar_t* name);
 // One-at-a-time hash over the UTF-16 units; 0 for an empty text.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -23,12 +24,26 @@ namespace {
 
 constexpr int kOdtListLevels = 256;
 constexpr int kOdtStyleLevels = 10;
+// content.xml goes to its file in pieces of about this size: a long document's automatic styles and
+// body run to tens of megabytes, which would otherwise be grown and then copied whole in memory.
+constexpr size_t kContentPieceBytes = 1 << 20;
 
 std::string Utf8(const std::wstring& text)
 {
     std::string out;
     EscapeOdtText(out, text.c_str(), text.size());
     return out;
+}
+
+// wcstod's value of the text. Plain digits, as sizes come in half points, are read here without the
+// runtime's locale look-ups, which cost more than the rest of a size token's handling.
+double TextToDouble(const wchar_t* text)
+{
+    uint32_t value = 0;
+    int digits = 0;
+    for (; digits < 9 && text[digits] >= L'0' && text[digits] <= L'9'; ++digits)
+        value = value * 10 + uint32_t(text[digits] - L'0');
+    return digits > 0 && text[digits] == 0 ? double(value) : wcstod(text, nullptr);
 }
 
 // One level of a written list style.
@@ -67,14 +82,15 @@ struct OdtStyle {
     bool inList = false;
     int format = 0;
 
-    bool Equals(const OdtStyle& other) const
+    // Everything but the name.
+    bool SameProperties(const OdtStyle& other) const
     {
-        return name == other.name && font == other.font && std::fabs(size - other.size) < 1e-4 &&
-               color == other.color && textBackground == other.textBackground &&
-               paragraphBackground == other.paragraphBackground && alignment == other.alignment &&
-               listStyle == other.listStyle && state == other.state && bold == other.bold && italic == other.italic &&
-               underline == other.underline && position == other.position && lineHeight == other.lineHeight &&
-               marginLeft == other.marginLeft && inList == other.inList && format == other.format;
+        return font == other.font && std::fabs(size - other.size) < 1e-4 && color == other.color &&
+               textBackground == other.textBackground && paragraphBackground == other.paragraphBackground &&
+               alignment == other.alignment && listStyle == other.listStyle && state == other.state &&
+               bold == other.bold && italic == other.italic && underline == other.underline &&
+               position == other.position && lineHeight == other.lineHeight && marginLeft == other.marginLeft &&
+               inList == other.inList && format == other.format;
     }
 };
 
@@ -105,6 +121,7 @@ private:
     void WriteStyle(const OdtStyle& style);
     void WriteListStyle(const OdtListStyle& style);
     void DeclareFont(const std::wstring& name);
+    void DeclareFonts();
     void CharacterChange()
     {
         if (m_pending.state != 2)
@@ -123,6 +140,7 @@ private:
     const wchar_t* m_folder;
     LTaskContext* m_task;
     std::string m_fonts, m_textStyles, m_lists, m_text, m_styles, m_manifest;
+    std::vector<std::string> m_textPieces; // the body before m_text, oldest first
 
     OdtStyle m_pending, m_written;
     int m_paragraphStyles = 0, m_textStyleCount = 0, m_tables = 0, m_pictures = 0;
@@ -151,37 +169,74 @@ void OdtWriter::DeclareFont(const std::wstring& name)
             return;
     m_fontNames.push_back(name);
     const std::string face = Utf8(name);
-    AppendPartText(
-            m_fonts,
-            "<style:font-face style:name=\"%s\" svg:font-family=\"&apos;%s&apos;\" style:font-family-generic=\"roman\" "
-            "style:font-pitch=\"variable\"  />\n ",
-            face.c_str(), face.c_str());
+    m_fonts.append("<style:font-face style:name=\"")
+            .append(face)
+            .append("\" svg:font-family=\"&apos;")
+            .append(face)
+            .append("&apos;\" style:font-family-generic=\"roman\" style:font-pitch=\"variable\"  />\n ");
 }
 
+// Declares every font the tokens name, in the order they name it, so that the declarations, which
+// come first in content.xml, are whole before the styles after them are written out.
+void OdtWriter::DeclareFonts()
+{
+    std::wstring defaultFont = m_defaultFont;
+    DeclareFont(defaultFont);
+    for (const DocToken* token = m_document.tokens; token; token = token->next) {
+        const auto* pair = token->kind == DocKind::FontOn || token->kind == DocKind::DefaultFont
+                                   ? dynamic_cast<const NamePairPayload*>(token->payload)
+                                   : nullptr;
+        if (token->kind == DocKind::FontOff)
+            DeclareFont(defaultFont);
+        else if (pair && pair->first[0]) {
+            if (token->kind == DocKind::DefaultFont)
+                defaultFont = pair->first;
+            DeclareFont(pair->first);
+        }
+    }
+}
+
+// Appends the text escaped between two literal pieces.
+void AppendBetween(std::string& out, const char* before, const std::wstring& text, const char* after)
+{
+    out += before;
+    EscapeOdtText(out, text.c_str(), text.size());
+    out += after;
+}
+
+// Styles are written for every change of run properties, tens of thousands in a long document, so
+// they are appended piece by piece rather than formatted.
 void OdtWriter::WriteStyle(const OdtStyle& style)
 {
     std::string& out = m_textStyles;
-    AppendPartText(out, "<style:style style:name=\"%s\" ", Utf8(style.name).c_str());
+    AppendBetween(out, "<style:style style:name=\"", style.name, "\" ");
     out += style.state == 2 ? "style:family=\"paragraph\" " : "style:family=\"text\" ";
     if (style.state == 2 && style.inList)
-        AppendPartText(out, "style:list-style-name=\"%s\" ", Utf8(style.listStyle).c_str());
+        AppendBetween(out, "style:list-style-name=\"", style.listStyle, "\" ");
     out += style.state == 2 ? "style:parent-style-name=\"Standard\">\n" : ">\n";
     out += "<style:paragraph-properties ";
     if (!style.alignment.empty())
-        AppendPartText(out, "fo:text-align=\"%s\" ", Utf8(style.alignment).c_str());
+        AppendBetween(out, "fo:text-align=\"", style.alignment, "\" ");
     if (style.lineHeight > 0)
-        AppendPartText(out, "fo:line-height=\"%d%%\" ", style.lineHeight);
+        out.append("fo:line-height=\"").append(std::to_string(style.lineHeight)).append("%\" ");
     if (!style.inList && style.marginLeft != 0)
-        AppendPartText(out, "fo:margin-left=\"%din\" ", style.marginLeft);
-    if (_wcsicmp(style.paragraphBackground.c_str(), L"transparent") == 0)
+        out.append("fo:margin-left=\"").append(std::to_string(style.marginLeft)).append("in\" ");
+    if (SameTextNoCase(style.paragraphBackground.c_str(), L"transparent"))
         out += "fo:background-color=\"transparent\" ";
     else
-        AppendPartText(out, "fo:background-color=\"#%s\" ", Utf8(style.paragraphBackground).c_str());
+        AppendBetween(out, "fo:background-color=\"#", style.paragraphBackground, "\" ");
     out += ">\n</style:paragraph-properties> \n<style:text-properties ";
     if (!style.font.empty()) {
-        const std::string font = Utf8(style.font);
-        AppendPartText(out, "style:font-name=\"%s\" style:font-name-asian=\"%s\" style:font-name-complex=\"%s\" ",
-                       font.c_str(), font.c_str(), font.c_str());
+        // The escaped name with its closing quote and blank, made once and repeated.
+        out += "style:font-name=\"";
+        const size_t name = out.size();
+        EscapeOdtText(out, style.font.c_str(), style.font.size());
+        out += "\" ";
+        const size_t length = out.size() - name;
+        out += "style:font-name-asian=\"";
+        out.append(out, name, length);
+        out += "style:font-name-complex=\"";
+        out.append(out, name, length);
     }
     if (style.size > 0)
         AppendPartText(out, "fo:font-size=\"%0.2fpt\" ", style.size);
@@ -196,11 +251,11 @@ void OdtWriter::WriteStyle(const OdtStyle& style)
     else if (style.position == 2)
         out += "style:text-position=\"sub\" ";
     if (!style.color.empty())
-        AppendPartText(out, "fo:color=\"#%s\" ", Utf8(style.color).c_str());
-    if (_wcsicmp(style.textBackground.c_str(), L"transparent") == 0)
+        AppendBetween(out, "fo:color=\"#", style.color, "\" ");
+    if (SameTextNoCase(style.textBackground.c_str(), L"transparent"))
         out += "fo:background-color=\"transparent\"\n";
     else
-        AppendPartText(out, "fo:background-color=\"#%s\" ", Utf8(style.textBackground).c_str());
+        AppendBetween(out, "fo:background-color=\"#", style.textBackground, "\" ");
     out += ">\n</style:text-properties> \n</style:style>\n";
 }
 
@@ -208,10 +263,11 @@ void OdtWriter::WriteStyle(const OdtStyle& style)
 std::string OdtWriter::ChooseStyle(const char* prefix, int& counter)
 {
     char name[32];
-    OdtStyle candidate = m_pending;
     snprintf(name, sizeof(name), "%s%d", prefix, counter);
-    candidate.name.assign(name, name + strlen(name));
-    if (counter > 0 && candidate.Equals(m_written))
+    if (counter > 0 && m_written.name.size() == strlen(name) &&
+        std::equal(m_written.name.begin(), m_written.name.end(), name,
+                   [](wchar_t a, char b) { return a == wchar_t(uint8_t(b)); }) &&
+        m_pending.SameProperties(m_written))
         return name;
     snprintf(name, sizeof(name), "%s%d", prefix, ++counter);
     m_pending.name.assign(name, name + strlen(name));
@@ -435,10 +491,10 @@ void OdtWriter::Text(const wchar_t* text, uint32_t length)
     if (m_pending.state < 2) {
         const std::string style = ChooseStyle("T", m_textStyleCount);
         if (m_paragraph) {
-            AppendPartText(m_text, "<text:span text:style-name=\"%s\">", style.c_str());
+            m_text.append("<text:span text:style-name=\"").append(style).append("\">");
             closing = "</text:span>";
         } else {
-            AppendPartText(m_text, "<text:p text:style-name=\"%s\">", style.c_str());
+            m_text.append("<text:p text:style-name=\"").append(style).append("\">");
             closing = "</text:p>";
         }
     } else {
@@ -451,7 +507,9 @@ void OdtWriter::Text(const wchar_t* text, uint32_t length)
                 m_text += "</text:list></text:list-item>";
             const int format = m_store.FormatOf(m_level);
             if (format != kListBullet && format != kListNone)
-                AppendPartText(m_text, "<text:list-item text:start-value=\"%d\">", record.counter);
+                m_text.append("<text:list-item text:start-value=\"")
+                        .append(std::to_string(record.counter))
+                        .append("\">");
             else
                 m_text += "<text:list-item>";
             m_pending.inList = true;
@@ -460,7 +518,7 @@ void OdtWriter::Text(const wchar_t* text, uint32_t length)
             m_text += "<text:list-item>";
         }
         const std::string style = ChooseStyle("P", m_paragraphStyles);
-        AppendPartText(m_text, "<text:p text:style-name=\"%s\">\n", style.c_str());
+        m_text.append("<text:p text:style-name=\"").append(style).append("\">\n");
         m_paragraph = true;
     }
     // Leading tabs join the pending ones; runs of two or more blanks become one text:s element.
@@ -476,7 +534,7 @@ void OdtWriter::Text(const wchar_t* text, uint32_t length)
             uint32_t run = i;
             while (run < length && text[run] == L' ')
                 ++run;
-            AppendPartText(m_text, "<text:s text:c=\"%u\"/>", run - i);
+            m_text.append("<text:s text:c=\"").append(std::to_string(run - i)).append("\"/>");
             i = from = run;
         } else {
             ++i;
@@ -499,7 +557,7 @@ void OdtWriter::Token(const DocToken* token)
         }
     };
     auto setText = [&](std::wstring& field, const wchar_t* value, bool paragraph) {
-        if (value[0] && _wcsicmp(field.c_str(), value) != 0) {
+        if (value[0] && !SameTextNoCase(field.c_str(), value)) {
             field = value;
             if (paragraph)
                 ParagraphChange();
@@ -592,21 +650,18 @@ void OdtWriter::Token(const DocToken* token)
         break;
     case DocKind::FontOn:
         if (const auto* pair = dynamic_cast<const NamePairPayload*>(payload)) {
-            if (pair->first[0] && _wcsicmp(m_pending.font.c_str(), pair->first) != 0) {
+            if (pair->first[0] && !SameTextNoCase(m_pending.font.c_str(), pair->first)) {
                 m_pending.font = pair->first;
                 CharacterChange();
             }
-            if (pair->first[0])
-                DeclareFont(pair->first);
         }
         break;
     case DocKind::FontOff:
         m_pending.font = m_defaultFont;
         CharacterChange();
-        DeclareFont(m_defaultFont);
         break;
     case DocKind::FontSizeOn: {
-        const double size = wcstod(PackagePayloadText(payload), nullptr) * 0.5;
+        const double size = TextToDouble(PackagePayloadText(payload)) * 0.5;
         if (size > 0 && std::fabs(size - m_pending.size) > 1e-4) {
             m_pending.size = size;
             CharacterChange();
@@ -618,7 +673,6 @@ void OdtWriter::Token(const DocToken* token)
             if (pair->first[0]) {
                 m_defaultFont = pair->first;
                 m_pending.font = pair->first;
-                DeclareFont(m_defaultFont);
             }
         break;
     case DocKind::FontSizeOff:
@@ -793,7 +847,8 @@ bool OdtWriter::WriteParts()
     m_written = standard;
     m_pending = standard;
     m_pending.name = L"P1";
-    DeclareFont(m_defaultFont);
+    DeclareFonts();
+    m_fonts += "</office:font-face-decls>\n";
     m_textStyles += "<style:style style:name=\"PageBreak\" style:family=\"paragraph\" "
                     "style:parent-style-name=\"Standard\"><style:paragraph-properties fo:break-before=\"page\" />"
                     "</style:style>";
@@ -802,10 +857,26 @@ bool OdtWriter::WriteParts()
                 "draw:color-inversion=\"false\" draw:gamma=\"100%\" draw:blue=\"0%\" draw:green=\"0%\" draw:red=\"0%\" "
                 "draw:contrast=\"0%\" draw:luminance=\"0%\" fo:clip=\"rect(0in, 0in, 0in, 0in)\" "
                 "style:mirror=\"none\"/></style:style>";
+
+    // content.xml: its head and font declarations, then the styles as they are made; the body waits
+    // in pieces for the list styles, which are known only at the end.
+    wchar_t path[kPathChars];
+    PartFileWriter content;
+    std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<office:document-content";
+    head += kOdtNamespaces;
+    head += " office:version=\"1.2\">\r\n";
+    if (!content.Open(JoinPath(path, m_folder, L"content.xml")) || !content.Write(head) || !content.Write(m_fonts))
+        return false;
     for (const DocToken* token = m_document.tokens; token; token = token->next) {
         if (IsTaskStopping(m_task))
             return false;
         Token(token);
+        if (m_textStyles.size() >= kContentPieceBytes && !content.Drain(m_textStyles))
+            return false;
+        if (m_text.size() >= kContentPieceBytes) {
+            m_textPieces.emplace_back().swap(m_text);
+            m_text.reserve(kContentPieceBytes + kContentPieceBytes / 4);
+        }
     }
     // Open structures close innermost first.
     if (m_inList)
@@ -829,15 +900,16 @@ bool OdtWriter::WriteParts()
                "</style:style>\n";
     for (size_t i = m_listStyles.size(); i-- > 0;)
         WriteListStyle(m_listStyles[i]);
-    m_fonts += "</office:font-face-decls>\n";
     m_lists += "</office:automatic-styles>\n";
-    m_text += "</office:text>\n</office:body>\n";
+    m_text += "</office:text>\n</office:body>\n</office:document-content>\n";
     m_styles += "</office:automatic-styles>\n";
-
-    std::string content = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<office:document-content";
-    content += kOdtNamespaces;
-    content += " office:version=\"1.2\">\r\n";
-    content += m_fonts + m_textStyles + m_lists + m_text + "</office:document-content>\n";
+    content.Write(m_textStyles);
+    content.Write(m_lists);
+    for (const std::string& piece : m_textPieces)
+        content.Write(piece);
+    content.Write(m_text);
+    if (!content.Close())
+        return false;
     std::string styles = "<office:document-styles office:version=\"1.2\"";
     styles += kOdtNamespaces;
     styles += ">";
@@ -854,11 +926,10 @@ bool OdtWriter::WriteParts()
             " <manifest:file-entry manifest:media-type=\"text/xml\" manifest:full-path=\"styles.xml\"/>\n";
     manifest += m_manifest + "</manifest:manifest>";
     const std::string mimetype = "application/vnd.oasis.opendocument.text";
-    wchar_t path[kPathChars], metaFolder[kPathChars];
+    wchar_t metaFolder[kPathChars];
     JoinPath(metaFolder, m_folder, L"META-INF");
     return CreateFolderTree(metaFolder) &&
            WritePartFile(JoinPath(path, m_folder, L"mimetype"), mimetype.data(), mimetype.size()) &&
-           WritePartFile(JoinPath(path, m_folder, L"content.xml"), content.data(), content.size()) &&
            WritePartFile(JoinPath(path, m_folder, L"styles.xml"), styles.data(), styles.size()) &&
            WritePartFile(JoinPath(path, metaFolder, L"manifest.xml"), manifest.data(), manifest.size());
 }

@@ -108,3 +108,53 @@ bool WritePartFile(const wchar_t* path, const void* bytes, size_t count)
     CloseHandle(file);
     return ok;
 }
+
+bool PartFileWriter::Open(const wchar_t* path)
+{
+    Close();
+    m_failed = false;
+    HANDLE file = OpenFileWithRetry(path, GENERIC_WRITE, 0, CREATE_ALWAYS, 5000);
+    if (file == INVALID_HANDLE_VALUE) {
+        m_failed = true;
+        return false;
+    }
+    m_file = file;
+    return true;
+}
+
+bool PartFileWriter::Write(const void* bytes, size_t count)
+{
+    if (!m_file || m_failed) {
+        m_failed = true;
+        return false;
+    }
+    // WriteFile takes 32-bit counts: larger pieces go in slices.
+    const char* at = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const DWORD slice = count > 0x40000000u ? 0x40000000u : DWORD(count);
+        DWORD written = 0;
+        if (!WriteFile(m_file, at, slice, &written, nullptr) || written != slice) {
+            m_failed = true;
+            return false;
+        }
+        at += slice;
+        count -= slice;
+    }
+    return true;
+}
+
+bool PartFileWriter::Drain(std::string& text)
+{
+    const bool ok = Write(text);
+    text.clear();
+    return ok;
+}
+
+bool PartFileWriter::Close()
+{
+    if (!m_file)
+        return false;
+    CloseHandle(m_file);
+    m_file = nullptr;
+    return !m_failed;
+}

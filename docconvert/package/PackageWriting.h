@@ -24,3 +24,26 @@ void AppendXmlText(std::string& out, const wchar_t* text, size_t count, XmlTextF
 
 // Creates or replaces the file with the bytes (sharing violations retried for up to 5 seconds).
 bool WritePartFile(const wchar_t* path, const void* bytes, size_t count);
+
+// A part file written in pieces, for parts too large to be put together in memory first. The first
+// failed call leaves it failed: later writes do nothing and Close answers false.
+class PartFileWriter {
+public:
+    PartFileWriter() = default;
+    PartFileWriter(const PartFileWriter&) = delete;
+    PartFileWriter& operator=(const PartFileWriter&) = delete;
+    ~PartFileWriter() { Close(); }
+
+    // Creates or replaces the file (sharing violations retried for up to 5 seconds).
+    bool Open(const wchar_t* path);
+    bool Write(const void* bytes, size_t count);
+    bool Write(const std::string& text) { return Write(text.data(), text.size()); }
+    // Writes the text and empties it, keeping its capacity for the next piece.
+    bool Drain(std::string& text);
+    // Closes the file; true when it was opened and every write succeeded.
+    bool Close();
+
+private:
+    void* m_file = nullptr; // HANDLE; null when not open
+    bool m_failed = false;
+};

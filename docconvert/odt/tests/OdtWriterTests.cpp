@@ -4,6 +4,7 @@
 #include "docconvert/odt/OdtWriter.h"
 #include "docconvert/package/ZipPackage.h"
 #include "docconvert/tests/TokenDump.h"
+#include "foundation/markup/LXmlNode.h"
 #include "testsupport/BuiltComponents.h"
 #include "testsupport/ScratchFolder.h"
 
@@ -39,6 +40,15 @@ protected:
         const size_t to = m_content.find("</office:text>");
         return from == std::string::npos || to == std::string::npos ? m_content
                                                                     : m_content.substr(from + 14, to - from - 14);
+    }
+
+    // content.xml of the last WriteText parses without an error.
+    void ExpectWellFormedContent()
+    {
+        wchar_t error[260] = {};
+        LXmlNode root;
+        EXPECT_EQ(0, root.LoadFromFile(PathOf(L"unpacked\\content.xml").c_str(), error));
+        EXPECT_STREQ(L"", error);
     }
 
     std::string m_content;
@@ -153,4 +163,49 @@ TEST_F(OdtWriting, PackageStartsWithTheStoredMimetype)
     EXPECT_EQ(0, bytes[8] | bytes[9]) << "stored";
     EXPECT_EQ(0, bytes[28] | bytes[29]) << "no extra field";
     EXPECT_EQ("mimetypeapplication/vnd.oasis.opendocument.text", bytes.substr(30, 47));
+}
+
+// A long document's styles and body go to content.xml in pieces; a font named only near the end is
+// still declared ahead of the styles, and every paragraph arrives once, in order.
+TEST_F(OdtWriting, LongDocumentWrittenInPieces)
+{
+    constexpr int kParagraphs = 6000;
+    ConvertedDocument document;
+    DocBuilder builder(document);
+    const std::wstring filler(180, L'w');
+    for (int i = 0; i < kParagraphs; ++i) {
+        if (i == kParagraphs - 2)
+            builder.Append(DocKind::FontOn, MakeNamePair(L"Late Face", L"Late Face"));
+        builder.Add(i % 2 ? DocKind::BoldOn : DocKind::BoldOff)
+                .Text((L"para" + std::to_wstring(i) + L" " + filler).c_str())
+                .Add(DocKind::ParagraphEnd);
+    }
+    const std::string text = WriteText(document);
+    ASSERT_GT(m_content.size(), 3u << 20) << "styles and body each larger than a piece";
+    ExpectWellFormedContent();
+    size_t at = 0;
+    for (int i = 0; i < kParagraphs; ++i) {
+        const size_t found = text.find(">\npara" + std::to_string(i) + " ", at);
+        ASSERT_NE(std::string::npos, found) << "paragraph " << i;
+        at = found + 1;
+    }
+    const size_t face = m_content.find("<style:font-face style:name=\"Late Face\"");
+    EXPECT_LT(face, m_content.find("</office:font-face-decls>"));
+    EXPECT_NE(std::string::npos, m_content.find("style:name=\"P" + std::to_string(kParagraphs) + "\""));
+    EXPECT_EQ(m_content.size() - 27, m_content.find("</office:document-content>")) << "once, at the end";
+}
+
+// A font name whose escaped form is longer than a formatted line once was is written whole.
+TEST_F(OdtWriting, LongFontNamesWrittenWhole)
+{
+    const std::wstring name(250, L'\u6587');
+    std::string escaped;
+    EscapeOdtText(escaped, name.c_str(), name.size());
+    ConvertedDocument document;
+    DocBuilder(document).Append(DocKind::FontOn, MakeNamePair(name.c_str(), name.c_str())).Text(L"x");
+    WriteText(document);
+    ExpectWellFormedContent();
+    EXPECT_NE(std::string::npos, m_content.find("svg:font-family=\"&apos;" + escaped + "&apos;\""));
+    EXPECT_NE(std::string::npos, m_content.find("style:font-name=\"" + escaped + "\" style:font-name-asian=\"" +
+                                                escaped + "\" style:font-name-complex=\"" + escaped + "\" "));
 }
