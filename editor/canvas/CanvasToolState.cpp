@@ -6,6 +6,7 @@
 #include "document/bases/Tool.h"
 #include "editor/canvas/CanvasNotify.h"
 #include "editor/canvasarea/RulerWindow.h"
+#include "elements/images/TransformTool.h"
 
 LRectF CanvasView::ClearTool()
 {
@@ -28,6 +29,9 @@ void CanvasView::ApplyToolStateCommand(bool apply)
     Tool* tool = m_currentTool;
     if (!tool)
         return;
+    // An image transformation still being edited ends here, so that its element can take it.
+    if (auto* transform = dynamic_cast<TransformTool*>(tool); apply && transform && transform->IsTransforming())
+        transform->Finish();
     if (apply && tool->HasPendingChange()) {
         tool->changed = 1;
         if (Handle())

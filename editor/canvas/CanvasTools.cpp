@@ -158,6 +158,9 @@ void CanvasView::EndCurrentTool()
 {
     // A colourise stroke still waiting goes into the picture before its tool ends.
     CommitColouriseStroke();
+    // An edit the tool still holds (a transformation of a picture, say) lands in its element first.
+    if (m_currentTool && m_currentTool != m_ownTool.get() && m_currentTool->HasPendingChange())
+        ApplyToolStateCommand(true);
     if (m_currentTool)
         m_currentTool->dragging = 0;
     Tool* ended = m_currentTool;

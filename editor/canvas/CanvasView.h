@@ -448,8 +448,8 @@ public:
     bool IsWidgetSelectionActive() const;
     // Makes a listed tool current and selects its element (with a group, every listed member).
     void MakeToolCurrent(Tool* tool);
-    // The current tool stops being current (it stays listed). The canvas's own tool (the marquee, a
-    // crop tool, a multiple selection, which gives its members back to the list) is deleted.
+    // The current tool stops being current (it stays listed), handing its pending edit to its element
+    // first (notification 7). The canvas's own tool (marquee, crop, multiple selection) is deleted.
     void EndCurrentTool();
     // A tool of the canvas's own, not listed, becomes current (taken over).
     void SetOwnTool(Tool* tool);
@@ -486,8 +486,8 @@ public:
     // The current tool leaves the canvas and is deleted; its bounds (empty without one). The canvas
     // repaints.
     LRectF ClearTool();
-    // With apply, a pending change of the current tool is announced (notification 7 with the tool);
-    // otherwise, or with nothing pending, the tool discards it. The canvas repaints.
+    // With apply, a pending change of the current tool (an image transformation finished) is announced
+    // (notification 7); otherwise, or with nothing pending, the tool discards it. The canvas repaints.
     void ApplyToolStateCommand(bool apply);
     // A flag the canvas area keeps on the canvas for the editor; false when it already had the value.
     bool SetCanvasFlag(bool value);

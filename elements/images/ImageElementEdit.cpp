@@ -95,6 +95,9 @@ bool ImageElement::ApplyTransformTool(TransformTool& tool, bool addUndo, UndoAct
     ImageProperties& r = m_record;
     const LRectF oldRect = r.GetRect();
     const float oldRotation = r.rotation;
+    // A transformation still being edited lands once the tool finishes it, as one step.
+    if (tool.IsTransforming())
+        return false;
     if (tool.GetActiveMode() != kTransformPlain)
         return ApplyTransformation(tool, addUndo, container, discarded);
     LRectF rect = tool.GetRect();

@@ -9,6 +9,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include <windows.h>
+
 namespace {
 
 bool IsCorner(int32_t h)
@@ -386,6 +388,28 @@ void TransformTool::Cancel()
     dragging = 0;
     UpdateCorners();
     RestoreRenderFlag();
+}
+
+void TransformTool::DiscardPendingChange()
+{
+    Cancel();
+    m_pending = false;
+}
+
+bool TransformTool::OnKeyDown(int virtualKey, bool& needsRedraw, bool& changedOut)
+{
+    if (m_active && virtualKey == VK_RETURN) {
+        Finish();
+        needsRedraw = changedOut = true;
+        return true;
+    }
+    if (m_active && virtualKey == VK_ESCAPE) {
+        Cancel();
+        needsRedraw = true;
+        changedOut = false;
+        return true;
+    }
+    return ShapeEditTool::OnKeyDown(virtualKey, needsRedraw, changedOut);
 }
 
 void TransformTool::Applied()

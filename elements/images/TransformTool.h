@@ -90,12 +90,17 @@ public:
     void Cancel();
     // The element took the transformation: nothing is pending and the preview goes.
     void Applied();
-    bool HasPendingChange() const override { return m_active; }
-    void DiscardPendingChange() override { Cancel(); }
+    // A transformation being edited or finished and not yet taken by the element.
+    bool HasPendingChange() const override { return m_active || m_pending; }
+    // Drops the transformation, finished or not.
+    void DiscardPendingChange() override;
 
     void PaintFrame(LGraphics& graphics) override;
     bool OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut) override;
     bool OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut) override;
+    // While a transformation is edited, Enter finishes it for the element to take (changed) and Esc drops
+    // it; other keys as for a shape.
+    bool OnKeyDown(int virtualKey, bool& needsRedraw, bool& changedOut) override;
     bool OnMouseMove(float x, float y, bool& needsRedraw, bool& changedOut, const void* horizontalGuides,
                      const void* verticalGuides, const SelectionBox* boxes) override;
 

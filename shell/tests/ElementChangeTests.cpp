@@ -27,6 +27,7 @@
 #include "elements/freehand/PenProperties.h"
 #include "elements/freehand/StrokeEditTool.h"
 #include "elements/images/ImageElement.h"
+#include "elements/images/TransformTool.h"
 #include "document/bases/PropertyElement.h"
 #include "panels/ToolPanelMakers.h"
 #include "panels/strokes/StrokeOptionsPanel.h"
@@ -39,11 +40,13 @@
 #include "tools/ToolCommands.h"
 #include "tools/widgets/ElementSelectWidget.h"
 #include "testsupport/PaintedCanvas.h"
+#include "testsupport/PixelTestSupport.h"
 #include "editor/canvas/CanvasToolMakers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <initializer_list>
 
@@ -481,6 +484,70 @@ TEST_F(ElementChangeTest, FlipMirrorsAStrokeOrAnImageAsOneStepAndLeavesOtherShap
     before = CurrentProject()->history.GetCount();
     EXPECT_FALSE(editor.FlipElement(true));
     EXPECT_EQ(before, CurrentProject()->history.GetCount());
+}
+
+// Skew, Perspective and Distort open a transformation on a selected picture that stays open for its
+// handles: the canvas's change notice does not end it. Enter finishes it, Esc drops it, and choosing
+// another tool ends the tool and settles what it holds; a transformation that moved nothing leaves the
+// picture and the history as they were.
+TEST_F(ElementChangeTest, APicturesTransformationStaysOpenUntilConfirmedOrDropped)
+{
+    enum Confirm { kEnter, kOtherTool, kEscape };
+    const struct {
+        const char* name;
+        int command;
+        int32_t mode;
+        Confirm confirm;
+    } cases[] = {
+            {"skew, finished by Enter", kCmdSkewElement, kTransformSkew, kEnter},
+            {"perspective, settled by another tool", kCmdPerspectiveDistortion, kTransformPerspective, kOtherTool},
+            {"distort, dropped by Esc", kCmdDistort, kTransformDistort, kEscape},
+    };
+    float left = 40;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        left += 120;
+        SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
+        LImage picture;
+        picture.Create(kPixelFormatBGRA32, 80, 60);
+        picture.Fill(0xFF336699u);
+        auto* image = new ImageElement(picture);
+        image->SetPosition(left, 60, false, false);
+        Tool* added = editor.CurrentDocument()->AddElement(image, Layer0(), true, true, nullptr);
+        ASSERT_NE(nullptr, added);
+        ASSERT_TRUE(editor.Tools()->Registry().SelectElement(added, false));
+        Settled();
+        auto* tool = dynamic_cast<TransformTool*>(editor.Canvas()->GetActiveTool());
+        ASSERT_NE(nullptr, tool);
+        const uint32_t steps = CurrentProject()->history.GetCount();
+
+        SendMessageW(window, WM_COMMAND, row.command, 0);
+        Settled();
+        EXPECT_TRUE(tool->IsTransforming());
+        EXPECT_EQ(row.mode, tool->GetActiveMode());
+        EXPECT_TRUE(tool->HasPendingChange());
+
+        switch (row.confirm) {
+        case kEnter:
+            EXPECT_TRUE(editor.TranslateKey(window, WM_KEYDOWN, VK_RETURN, 0));
+            break;
+        case kOtherTool:
+            SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
+            break;
+        case kEscape:
+            EXPECT_TRUE(editor.TranslateKey(window, WM_KEYDOWN, VK_ESCAPE, 0));
+            break;
+        }
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return !tool->HasPendingChange(); }));
+        Settled();
+        EXPECT_FALSE(tool->IsTransforming());
+        EXPECT_EQ(kTransformPlain, tool->GetActiveMode());
+        EXPECT_EQ(steps, CurrentProject()->history.GetCount());
+        LImage shown;
+        ASSERT_TRUE(image->CopyPicture(shown));
+        EXPECT_EQ(80, shown.format.width);
+        EXPECT_EQ(60, shown.format.height);
+    }
 }
 
 TEST_F(ElementChangeTest, AnExactBoxForAGroupFitsItsMembersAsOneStep)

@@ -83,6 +83,65 @@ private:
 constexpr int kStepX[4] = {0, 1, 0, -1};
 constexpr int kStepY[4] = {-1, 0, 1, 0};
 
+// The path's points and point types; false when it has none or they cannot be read.
+bool ReadPathPoints(const LGdipPath& path, std::vector<GpPointF>& points, std::vector<BYTE>& types)
+{
+    INT count = 0;
+    if (!path.path || GdipGetPointCount(path.path, &count) != Ok || count <= 0)
+        return false;
+    try {
+        points.resize(static_cast<size_t>(count));
+        types.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return GdipGetPathPoints(path.path, points.data(), count) == Ok &&
+           GdipGetPathTypes(path.path, types.data(), count) == Ok;
+}
+
+bool IsFigureStart(const std::vector<BYTE>& types, size_t i)
+{
+    return i == 0 || (types[i] & PathPointTypePathTypeMask) == PathPointTypeStart;
+}
+
+// Calls line(from, to) for every line of every figure, the closing line of each included.
+template <typename Line>
+void ForEachFigureLine(const std::vector<GpPointF>& points, const std::vector<BYTE>& types, Line line)
+{
+    size_t first = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (IsFigureStart(types, i))
+            first = i;
+        const bool last = i + 1 == points.size() || IsFigureStart(types, i + 1);
+        line(points[i], last ? points[first] : points[i + 1]);
+    }
+}
+
+bool IsWhole(float value)
+{
+    return std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 1.0e7f;
+}
+
+// One row of a plane of 0 and 1: every pixel within radius of a seed (a pixel of the seed value, or
+// the outside when it counts) takes the seed value, the others the other value. closeBy is scratch.
+void SpreadRun(uint8_t* cells, int count, int radius, uint8_t seed, bool outsideSeeds, std::vector<uint8_t>& closeBy)
+{
+    const int beyond = radius + 1;
+    int last = outsideSeeds ? -1 : -beyond - 1;
+    for (int i = 0; i < count; ++i) {
+        if (cells[i] == seed)
+            last = i;
+        closeBy[i] = i - last <= radius ? 1 : 0;
+    }
+    int next = outsideSeeds ? count : count + beyond + 1;
+    for (int i = count - 1; i >= 0; --i) {
+        if (cells[i] == seed)
+            next = i;
+        const bool close = closeBy[i] || next - i <= radius;
+        cells[i] = close ? seed : static_cast<uint8_t>(1 - seed);
+    }
+}
+
 } // namespace
 
 bool MakeSelectionMask(LImage& mask, int32_t width, int32_t height)
@@ -301,14 +360,31 @@ void OrientHoles(LGdipPath& outline)
     }
     if (figures.size() < 2)
         return;
-    for (size_t i = 0; i < figures.size(); ++i)
-        for (size_t j = 0; j < figures.size(); ++j) {
-            const Figure& outer = figures[i];
-            Figure& inner = figures[j];
-            if (i != j && inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
-                inner.bottom <= outer.bottom)
+    // Only a figure whose bounds are at least as large can hold another's: with the figures in order of
+    // their bounds' area, largest first, each looks through the larger ones alone and stops at the first
+    // that holds it. A traced outline has thousands of holes; every pair would take too long.
+    auto area = [](const Figure& f) {
+        return (static_cast<double>(f.right) - f.left) * (static_cast<double>(f.bottom) - f.top);
+    };
+    std::vector<size_t> order(figures.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return area(figures[a]) > area(figures[b]); });
+    for (size_t k = 0; k < order.size(); ++k) {
+        Figure& inner = figures[order[k]];
+        const double innerArea = area(inner);
+        for (size_t m = 0; m < order.size(); ++m) {
+            const Figure& outer = figures[order[m]];
+            if (area(outer) < innerArea)
+                break;
+            if (m != k && inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+                inner.bottom <= outer.bottom) {
                 inner.reversed = true;
+                break;
+            }
         }
+    }
     const bool winding = outline.IsWinding();
     outline.Reset();
     outline.SetWinding(winding);
@@ -324,4 +400,117 @@ void OrientHoles(LGdipPath& outline)
         if (figure.closed)
             outline.CloseFigure();
     }
+}
+
+bool IsPixelEdgeOutline(const LGdipPath& outline)
+{
+    std::vector<GpPointF> points;
+    std::vector<BYTE> types;
+    if (!ReadPathPoints(outline, points, types))
+        return false;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (!IsWhole(points[i].X) || !IsWhole(points[i].Y) ||
+            (types[i] & PathPointTypePathTypeMask) == PathPointTypeBezier)
+            return false;
+    bool straight = true;
+    ForEachFigureLine(points, types,
+                      [&](const GpPointF& a, const GpPointF& b) { straight = straight && (a.X == b.X || a.Y == b.Y); });
+    return straight;
+}
+
+bool FillPixelEdgeOutline(const LGdipPath& outline, LImage& mask)
+{
+    if (!IsMaskImage(mask) || !IsPixelEdgeOutline(outline))
+        return false;
+    std::vector<GpPointF> points;
+    std::vector<BYTE> types;
+    if (!ReadPathPoints(outline, points, types))
+        return false;
+    const int width = mask.format.width;
+    const int height = mask.format.height;
+    // The winding change at each pixel's left edge: a vertical line at column line x turns the count
+    // for the pixels from x rightwards, on the rows it spans.
+    std::vector<int16_t> turns;
+    try {
+        turns.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    ForEachFigureLine(points, types, [&](const GpPointF& a, const GpPointF& b) {
+        if (a.X != b.X || a.Y == b.Y || a.X >= static_cast<float>(width))
+            return;
+        const int x = std::max(0, static_cast<int>(a.X));
+        const int16_t direction = b.Y > a.Y ? 1 : -1;
+        const int top = std::max(0, static_cast<int>(std::min(a.Y, b.Y)));
+        const int bottom = std::min(height, static_cast<int>(std::max(a.Y, b.Y)));
+        for (int y = top; y < bottom; ++y)
+            turns[static_cast<size_t>(y) * width + x] += direction;
+    });
+    const bool winding = outline.IsWinding();
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(mask.GetPixels() + static_cast<size_t>(y) * mask.format.stride0);
+        const int16_t* turn = turns.data() + static_cast<size_t>(y) * width;
+        int count = 0;
+        for (int x = 0; x < width; ++x) {
+            count += turn[x];
+            const bool inside = winding ? count != 0 : (count & 1) != 0;
+            row[x] = inside ? kWhite : kOpaqueBlack;
+        }
+    }
+    return true;
+}
+
+bool SpreadMaskSquare(LImage& mask, int32_t radius, bool grow)
+{
+    if (!IsMaskImage(mask) || radius < 0)
+        return false;
+    const int width = mask.format.width;
+    const int height = mask.format.height;
+    std::vector<uint8_t> plane;
+    std::vector<uint8_t> closeAbove;
+    std::vector<uint8_t> closeBy;
+    try {
+        plane.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        closeAbove.resize(plane.size());
+        closeBy.resize(static_cast<size_t>(width));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const MaskEdges edges(mask);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            plane[static_cast<size_t>(y) * width + x] = edges.Red(x, y) > 128 ? 1 : 0;
+    // Growing spreads the selected pixels; shrinking spreads the unselected ones and the outside.
+    const uint8_t seed = grow ? 1 : 0;
+    for (int y = 0; y < height; ++y)
+        SpreadRun(plane.data() + static_cast<size_t>(y) * width, width, radius, seed, !grow, closeBy);
+    // The columns a row at a time, each column's nearest seed above and below kept as the rows go by.
+    const int beyond = radius + 1;
+    std::vector<int> above(static_cast<size_t>(width), grow ? -beyond - 1 : -1);
+    std::vector<int> below(static_cast<size_t>(width), grow ? height + beyond + 1 : height);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* cells = plane.data() + static_cast<size_t>(y) * width;
+        uint8_t* close = closeAbove.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            if (cells[x] == seed)
+                above[x] = y;
+            close[x] = y - above[x] <= radius ? 1 : 0;
+        }
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        uint8_t* cells = plane.data() + static_cast<size_t>(y) * width;
+        const uint8_t* close = closeAbove.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            if (cells[x] == seed)
+                below[x] = y;
+            cells[x] = close[x] || below[x] - y <= radius ? seed : static_cast<uint8_t>(1 - seed);
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(mask.GetPixels() + static_cast<size_t>(y) * mask.format.stride0);
+        const uint8_t* cells = plane.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x)
+            row[x] = cells[x] ? kWhite : kOpaqueBlack;
+    }
+    return true;
 }

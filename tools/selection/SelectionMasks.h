@@ -43,3 +43,20 @@ bool IsPositiveOrientation(const LGdipPath& path);
 // When the outline has two figures or more, every figure whose bounds lie within another's (edges may
 // meet) is reversed; the figures stay in their order and unconnected.
 void OrientHoles(LGdipPath& outline);
+
+// Whether the outline holds points and every figure runs along whole-pixel lines, each of its lines
+// (the closing one included) horizontal or vertical: the kind of outline a traced mask gives.
+bool IsPixelEdgeOutline(const LGdipPath& outline);
+
+// Paints into the mask the pixels whose centres a pixel-edge outline encloses under its fill rule
+// (white), the others opaque black, as a filled path paints them without smoothing. False, the mask
+// untouched, when the outline is not of pixel edges, the mask is not a 32-bit image or the winding
+// table cannot be had.
+bool FillPixelEdgeOutline(const LGdipPath& outline, LImage& mask);
+
+// Grows the mask's selection by a square of 2 x radius + 1 pixels (a pixel is selected when one
+// within radius rows and columns is), or shrinks it (a pixel stays selected only when every pixel
+// within radius rows and columns is, the outside of the mask counting as unselected). This is what
+// stroking a pixel-edge outline with a pen of width 2 x radius and mitred joins paints. False, the mask
+// untouched, when it is not a 32-bit image or the work planes cannot be had.
+bool SpreadMaskSquare(LImage& mask, int32_t radius, bool grow);

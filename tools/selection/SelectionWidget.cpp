@@ -36,6 +36,31 @@ void PrepareMaskGraphics(LImageGraphics& graphics)
         graphics.SetAntiAlias(false);
 }
 
+// The selection grown (white) or shrunk (black) by a stroke of width 2 x pixels along the outline, with
+// round caps and mitred joins, painted into a new mask of the canvas. An outline of pixel edges (traced,
+// or a rectangle on whole pixels) is filled and spread by a square on the mask itself, which paints the
+// same pixels: GDI+ widens a traced outline of many thousand points far too slowly. False when no mask
+// can be made.
+bool PaintSpreadMask(const LGdipPath& outline, int32_t width, int32_t height, int32_t pixels, bool grow, LImage& mask)
+{
+    if (!MakeSelectionMask(mask, width, height))
+        return false;
+    if (FillPixelEdgeOutline(outline, mask) && SpreadMaskSquare(mask, pixels, grow))
+        return true;
+    mask.Fill(0xFF000000u);
+    LImageGraphics graphics(mask);
+    PrepareMaskGraphics(graphics);
+    if (!graphics.HasGdip())
+        return false;
+    graphics.FillPathColour(0xFFFFFF, outline);
+    LSolidBrush pen;
+    pen.FromRgb(grow ? 0xFFFFFF : 0x000000);
+    LPenStyle round;
+    round.InitWith(LPenStyle::CapRound, LPenStyle::CapRound, LPenStyle::JoinMiter, 10.0f, LPenStyle::DashSolid);
+    graphics.StrokePath(pen, outline, 2.0f * static_cast<float>(pixels), &round);
+    return true;
+}
+
 } // namespace
 
 AreaSelectionChangeAction::AreaSelectionChangeAction(CanvasView* view, const LGdipPath& afterPath,
@@ -261,20 +286,8 @@ void SelectionWidget::Contract(int32_t pixels)
         return;
     KeepBefore();
     LImage mask;
-    if (!MakeSelectionMask(mask, canvasWidth, canvasHeight))
+    if (!PaintSpreadMask(outline, canvasWidth, canvasHeight, pixels, false, mask))
         return;
-    {
-        LImageGraphics graphics(mask);
-        PrepareMaskGraphics(graphics);
-        if (!graphics.HasGdip())
-            return;
-        graphics.FillPathColour(0xFFFFFF, outline);
-        LSolidBrush black;
-        black.FromRgb(0x000000);
-        LPenStyle round;
-        round.InitWith(LPenStyle::CapRound, LPenStyle::CapRound, LPenStyle::JoinMiter, 10.0f, LPenStyle::DashSolid);
-        graphics.StrokePath(black, outline, 2.0f * static_cast<float>(pixels), &round);
-    }
     TraceMask(mask);
     if (!inverted && outline.HasPoints())
         OrientHoles(outline);
@@ -287,20 +300,8 @@ void SelectionWidget::Expand(int32_t pixels)
         return;
     KeepBefore();
     LImage mask;
-    if (!MakeSelectionMask(mask, canvasWidth, canvasHeight))
+    if (!PaintSpreadMask(outline, canvasWidth, canvasHeight, pixels, true, mask))
         return;
-    {
-        LImageGraphics graphics(mask);
-        PrepareMaskGraphics(graphics);
-        if (!graphics.HasGdip())
-            return;
-        graphics.FillPathColour(0xFFFFFF, outline);
-        LSolidBrush white;
-        white.FromRgb(0xFFFFFF);
-        LPenStyle round;
-        round.InitWith(LPenStyle::CapRound, LPenStyle::CapRound, LPenStyle::JoinMiter, 10.0f, LPenStyle::DashSolid);
-        graphics.StrokePath(white, outline, 2.0f * static_cast<float>(pixels), &round);
-    }
     TraceMask(mask);
     if (!inverted && outline.HasPoints())
         OrientHoles(outline);

@@ -1,14 +1,22 @@
 #include "graphics/GdipFlat.h"
 #include "graphics/LGdipPath.h"
+#include "graphics/LImageGraphics.h"
+#include "graphics/LPenStyle.h"
+#include "graphics/LSolidBrush.h"
 #include "imaging/LImage.h"
 #include "imaging/PixelFormat.h"
+#include "testsupport/GdiplusSession.h"
 #include "tools/selection/SelectionMasks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
+
+const bool kGdiplusSelectionMasks = RegisterGdiplusSession();
 
 struct TracedFigure {
     std::vector<LPointF> points;
@@ -173,9 +181,115 @@ TEST(SelectionMasks, SubtractingAMaskAndOrientingHoles)
     EXPECT_EQ(2.0f, figures[1].points[0].x); // the inner one reversed: (2,4) follows (2,2)
     EXPECT_EQ(4.0f, figures[1].points[0].y);
     EXPECT_TRUE(figures[1].closed);
+    // Beside them a figure and its twin of the same bounds: each lies within the other, both turn round.
+    const LPointF twin[] = {{20, 0}, {30, 0}, {30, 5}, {20, 5}};
+    LGdipPath paired;
+    for (const LPointF* figure : {outer, inner, twin, twin}) {
+        paired.StartFigure();
+        paired.AddLines(figure, 4);
+        paired.CloseFigure();
+    }
+    OrientHoles(paired);
+    const std::vector<TracedFigure> four = FiguresOf(paired);
+    ASSERT_EQ(4u, four.size());
+    EXPECT_EQ(10.0f, four[0].points[1].x); // the outer one still as it was
+    EXPECT_EQ(4.0f, four[1].points[0].y);  // the hole turned round
+    EXPECT_EQ(5.0f, four[2].points[0].y);
+    EXPECT_EQ(5.0f, four[3].points[0].y);
     LGdipPath clockwise, anticlockwise;
     clockwise.AddLines(outer, 4);
     const LPointF back[] = {{0, 10}, {10, 10}, {10, 0}, {0, 0}};
     anticlockwise.AddLines(back, 4);
     EXPECT_NE(IsPositiveOrientation(clockwise), IsPositiveOrientation(anticlockwise));
+}
+
+// A traced outline filled and spread on the mask gives the pixels GDI+ paints when it fills the outline
+// and strokes it with a pen of width 2 x radius, round caps and mitred joins (black shrinks, white grows),
+// but for a few corner pixels.
+TEST(SelectionMasks, SpreadingATracedOutlinePaintsWhatThePenPaints)
+{
+    // Blocks touching the left border and the bottom, a hole, a pixel meeting another at a corner only,
+    // and a thin arm.
+    const int width = 40, height = 30;
+    std::vector<POINT> selected;
+    for (int y = 3; y < 30; ++y)
+        for (int x = 0; x < 22; ++x)
+            if (!(x >= 8 && x < 12 && y >= 10 && y < 15))
+                selected.push_back(POINT{x, y});
+    for (int x = 22; x < 36; ++x)
+        selected.push_back(POINT{x, 6});
+    selected.push_back(POINT{22, 2});
+    selected.push_back(POINT{30, 20});
+    LImage source;
+    PaintMask(source, width, height, selected);
+    LGdipPath traced;
+    ASSERT_TRUE(TraceMaskOutline(source, traced));
+    ASSERT_TRUE(IsPixelEdgeOutline(traced));
+
+    LImage filled;
+    ASSERT_TRUE(MakeSelectionMask(filled, width, height));
+    ASSERT_TRUE(FillPixelEdgeOutline(traced, filled));
+    EXPECT_EQ(0, std::memcmp(source.GetPixels(), filled.GetPixels(), source.format.stride0 * height));
+
+    // The pen's reference: the same figures, each starting halfway along its first line, so that a
+    // closed figure's start, which Wine's widening rounds like an end, lies on a straight stretch
+    // where the round end adds nothing; the corners then all get mitred joins.
+    LGdipPath stroked;
+    for (const TracedFigure& figure : FiguresOf(traced)) {
+        std::vector<LPointF> run;
+        const std::vector<LPointF>& p = figure.points;
+        run.push_back(LPointF{(p[0].x + p[1].x) / 2, (p[0].y + p[1].y) / 2});
+        for (size_t i = 1; i < p.size(); ++i)
+            run.push_back(p[i]);
+        run.push_back(p[0]);
+        stroked.StartFigure();
+        stroked.AddLines(run.data(), static_cast<int>(run.size()));
+        stroked.CloseFigure();
+    }
+
+    for (const int radius : {1, 2, 3}) {
+        for (const bool grow : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << (grow ? " grown" : " shrunk"));
+            LImage drawn;
+            ASSERT_TRUE(MakeSelectionMask(drawn, width, height));
+            {
+                LImageGraphics graphics(drawn);
+                ASSERT_TRUE(graphics.HasGdip());
+                graphics.SetAntiAlias(false);
+                graphics.FillPathColour(0xFFFFFF, traced);
+                LSolidBrush pen;
+                pen.FromRgb(grow ? 0xFFFFFF : 0x000000);
+                LPenStyle round;
+                round.InitWith(LPenStyle::CapRound, LPenStyle::CapRound, LPenStyle::JoinMiter, 10.0f,
+                               LPenStyle::DashSolid);
+                graphics.StrokePath(pen, stroked, 2.0f * radius, &round);
+            }
+            LImage spread;
+            ASSERT_TRUE(spread.CopyFrom(source));
+            ASSERT_TRUE(SpreadMaskSquare(spread, radius, grow));
+            // Wine's widening turns a few corner pixels otherwise (at most radius x radius in this
+            // picture); every other pixel must agree.
+            int differing = 0;
+            std::string where;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if ((spread.GetPixels()[y * spread.format.stride0 + x * 4 + 2] > 128) !=
+                        (drawn.GetPixels()[y * drawn.format.stride0 + x * 4 + 2] > 128)) {
+                        ++differing;
+                        where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+                    }
+            EXPECT_LE(differing, radius * radius) << "differing at" << where;
+        }
+    }
+
+    // Curves and slanted lines are not pixel edges; such an outline is left to GDI+.
+    LGdipPath ellipse;
+    ellipse.AddEllipse(20, 15, 8, 5);
+    EXPECT_FALSE(IsPixelEdgeOutline(ellipse));
+    LGdipPath slanted;
+    const LPointF corners[] = {{0, 0}, {10, 0}, {5, 8}};
+    slanted.AddLines(corners, 3);
+    EXPECT_FALSE(IsPixelEdgeOutline(slanted));
+    EXPECT_FALSE(FillPixelEdgeOutline(slanted, filled));
+    EXPECT_FALSE(IsPixelEdgeOutline(LGdipPath()));
 }

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Area selections and the line's edit tool as a user reaches them, driven only by input posted to the
+# display: a picture opened from the command line, Alt+J's rectangle selection dragged on it, Alt+K's
+# ellipse added with Ctrl held, a rectangle taken away with Alt held, the Select tab's Magic Wand clicked on
+# a block of one colour, then a line drawn (L) and one of its ends dragged. Each step is checked on the
+# canvas's pixels as a user sees them, polled until it shows; the project saved by File > Save As is read
+# by python3 (read-qvl.py) for its elements.
+#
+# Usage: end-to-end-selection.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and
+# Wine prefix (WINEPREFIX). Pixel positions are those of the program on the session's 1600 x 1000 display.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../../testsupport/interop-lib.sh"
+. "$here/../../../testsupport/editor-session-lib.sh"
+interop_begin editor_end_to_end_selection "$1" "$2" xdotool import
+py=/usr/bin/python3
+"$py" -c 'import PIL' 2>/dev/null || { echo "editor_end_to_end_selection: python3-pil is missing (scripts/install-deps.sh installs it)"; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "editor_end_to_end_selection: no display (run it from the test command)"; exit 1; }
+keep=${QUORVEL_E2E_SHOTS:-$(dirname "$program")/end-to-end-selection-shots}
+mkdir -p "$keep"
+winout="Z:${out//\//\\}"
+
+# The picture: light grey, a blue block at (40, 40)-(159, 139) and a red one at (220, 160)-(359, 259).
+"$py" - "$out/photo.png" <<'PYEOF'
+import sys
+from PIL import Image, ImageDraw
+image = Image.new("RGB", (400, 300), (230, 230, 230))
+draw = ImageDraw.Draw(image)
+draw.rectangle((40, 40, 159, 139), fill=(30, 60, 200))
+draw.rectangle((220, 160, 359, 259), fill=(200, 40, 40))
+image.save(sys.argv[1])
+PYEOF
+
+editor_seed_settings
+editor_start "$winout\\photo.png"
+
+# Counts the pixels of a screenshot's box (left top right bottom, relative to the picture's corner) of a
+# kind: "ants" for the marching ants' grey (every channel 100 to 160, alike), "dark" for anything darker
+# than 100 on every channel.
+count_pixels() {
+  "$py" - "$keep/$1.png" "$2" "$3" "$4" "$5" "$6" "$px" "$py0" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+x0, y0 = int(sys.argv[7]), int(sys.argv[8])
+l, t, r, b = (int(v) for v in sys.argv[2:6])
+kind = sys.argv[6]
+tests = {
+    "ants": lambda p: all(100 <= c <= 160 for c in p) and max(p) - min(p) < 8,
+    "dark": lambda p: max(p) < 100,
+}
+print(sum(1 for p in im.crop((x0 + l, y0 + t, x0 + r, y0 + b)).getdata() if tests[kind](p)))
+PYEOF
+}
+# Polls (up to 30 s) until the box holds at least (">=") or fewer than ("<") N pixels of the kind,
+# taking screenshot NAME each time: wait_pixels NAME KIND OP N LEFT TOP RIGHT BOTTOM.
+wait_pixels() {
+  local name=$1 kind=$2 op=$3 n=$4 i count
+  shift 4
+  for i in $(seq 60); do
+    shot "$name"
+    count=$(count_pixels "$name" "$@" "$kind")
+    if [ "$op" = ">=" ]; then [ "$count" -ge "$n" ] && return 0; else [ "$count" -lt "$n" ] && return 0; fi
+    sleep 0.5
+  done
+  echo "  $name: $count $kind pixels in $*"
+  return 1
+}
+away() { xdotool mousemove 800 960; }
+# The picture's title, then its first pixels on the page: its top-left corner on the screen.
+for i in $(seq 120); do xdotool search --onlyvisible --name 'photo(\.png)? - Quorvel$' >/dev/null 2>&1 && break; sleep 0.5; done
+px=0 py0=0
+shown_picture() {
+  shot 0-picture
+  read -r px py0 < <("$py" - "$keep/0-picture.png" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+w, h = im.size
+px = im.load()
+spots = [(x, y) for y in range(120, h - 40, 2) for x in range(40, w - 300, 2) if px[x, y] == (30, 60, 200)]
+if not spots:
+    print(0, 0)
+else:
+    # The blue block starts 40 pixels into the picture.
+    print(min(x for x, _ in spots) - 40, min(y for _, y in spots) - 40)
+PYEOF
+)
+  [ "$px" -gt 0 ]
+}
+away
+for i in $(seq 60); do shown_picture && break; sleep 0.5; done
+check "the picture given on the command line shows on the page" test "$px" -gt 0
+
+# Alt+J and a drag: the rectangle's edges march.
+xdotool key alt+j
+drag $((px + 20)) $((py0 + 20)) $((px + 200)) $((py0 + 120))
+away
+check "a rectangle selection shows its ants along its top edge" wait_pixels 1-rectangle ants ">=" 60 40 17 180 23
+
+# Alt+K and a drag with Ctrl held: the ellipse's ants join the rectangle's.
+xdotool key alt+k
+xdotool keydown ctrl
+drag $((px + 180)) $((py0 + 150)) $((px + 380)) $((py0 + 290))
+xdotool keyup ctrl
+away
+check "Ctrl adds an ellipse: its ants show at its bottom" wait_pixels 2-ellipse ants ">=" 10 260 285 300 294
+check "Ctrl kept the rectangle" wait_pixels 2-ellipse ants ">=" 60 40 17 180 23
+
+# Alt+J and a drag with Alt held over the rectangle's left part: its top edge there stops marching.
+xdotool key alt+j
+xdotool keydown alt
+drag $((px + 10)) $((py0 + 10)) $((px + 80)) $((py0 + 130))
+xdotool keyup alt
+away
+check "Alt takes a rectangle away: its left part has no ants" wait_pixels 3-subtracted ants "<" 5 25 17 75 23
+check "the rest of the rectangle still marches" wait_pixels 3-subtracted ants ">=" 40 100 17 180 23
+
+# The Select tab's Magic Wand on the blue block, outside the selection (a press inside it moves it): the
+# selection becomes the block, whose edges march.
+click 240 33 1
+click 403 69 2
+click $((px + 60)) $((py0 + 130)) 1
+away
+check "the wand selects the blue block: its left edge marches" wait_pixels 4-wand ants ">=" 40 37 50 43 130
+check "the wand replaced the ellipse" wait_pixels 4-wand ants "<" 5 260 285 300 294
+
+# L and a drag draw a line; its end handle dragged down turns it.
+xdotool key Escape
+xdotool key l
+drag $((px + 200)) $((py0 + 40)) $((px + 380)) $((py0 + 40))
+away
+check "a line shows where it was dragged" wait_pixels 6-line dark ">=" 100 220 38 360 43
+drag $((px + 380)) $((py0 + 40)) $((px + 380)) $((py0 + 120))
+away
+check "its end dragged down: the line leaves the row it lay on" wait_pixels 7-line-edited dark "<" 40 300 38 360 43
+check "and runs down to the new end" wait_pixels 7-line-edited dark ">=" 3 360 95 385 125
+
+menu 56 120 141 # File > Save As...
+wait_window "Save As"
+type_path "$winout\\selection.qvl"
+wait_file "$out/selection.qvl"
+check "the saved project holds the picture and the line" "$py" - "$here/read-qvl.py" \
+  "$out/selection.qvl" <<'PYEOF'
+import runpy, sys
+projects = runpy.run_path(sys.argv[1])["read"](sys.argv[2])
+keys = sorted(key for key, _ in projects[0][2])
+print("elements:", keys)
+sys.exit(0 if "line" in keys and len(keys) == 2 else 1)
+PYEOF
+echo "screenshots for review: $keep"
+exit $failed
