@@ -5,7 +5,8 @@
 # docconvert_bench.exe on both files with those figures; LibreOffice's .doc of both files is timed to
 # text the same way by LibreOffice, antiword and docconvert_bench.exe; LibreOffice's .docx of the first file
 # and its .odt of that .docx are timed from .docx to .odt, .odt to .docx and .docx to .txt by LibreOffice
-# and docconvert_bench.exe.
+# and docconvert_bench.exe; LibreOffice's .doc -> .odt and .rtf -> .pdf of the first file are timed beside
+# docconvert_bench.exe's.
 # Usage: bench/docconvert-bench.sh   (after scripts/build.sh x64 docconvert_bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -78,6 +79,11 @@ odt_docx=$(soffice_ms "$work/big.odt" 'docx:MS Word 2007 XML')
 docx_text=$(soffice_ms "$work/big.docx" 'txt:Text (encoded):UTF8')
 echo "soffice .docx -> .odt $((docx_odt - startup)) ms, .odt -> .docx $((odt_docx - startup)) ms," \
   ".docx -> .txt $((docx_text - startup)) ms (start-up taken off)"
+# LibreOffice's .doc -> .odt and .rtf -> .pdf of the first file.
+doc_odt=$(soffice_ms "$work/big.doc" 'odt:writer8')
+rtf_pdf=$(soffice_ms "$work/big.rtf" 'pdf:writer_pdf_Export')
+echo "soffice .doc -> .odt $((doc_odt - startup)) ms, .rtf -> .pdf $((rtf_pdf - startup)) ms (start-up taken off)"
 "$root/scripts/wine-exec.sh" "$root/build/x64/bench/docconvert_bench.exe" "Z:${work//\//\\}" \
   "$((to_text - startup))" "$((to_rtf - startup))" "$((doc_text - startup))" "$antiword_ms" \
-  "$((docx_odt - startup))" "$((odt_docx - startup))" "$((docx_text - startup))"
+  "$((docx_odt - startup))" "$((odt_docx - startup))" "$((docx_text - startup))" \
+  "$((doc_odt - startup))" "$((rtf_pdf - startup))"

@@ -6,9 +6,11 @@
 // .txt time is shown beside LibreOffice's and antiword's. When it holds big.docx (LibreOffice's .docx of
 // the same pages) and big.odt (LibreOffice's .odt of that .docx), .docx -> .odt, .odt -> .docx and .docx ->
 // .txt are shown beside LibreOffice's, with the unpacking and packing of those packages timed apart.
+// With two more figures, .doc -> .odt and .rtf -> .pdf are shown beside LibreOffice's as well.
 //   docconvert_bench.exe <folder holding big.rtf and big10.rtf> <soffice rtf->txt ms> <soffice txt->rtf ms>
 //                        [<soffice doc->txt ms> <antiword doc->txt ms>
-//                         [<soffice docx->odt ms> <soffice odt->docx ms> <soffice docx->txt ms>]]
+//                         [<soffice docx->odt ms> <soffice odt->docx ms> <soffice docx->txt ms>
+//                          [<soffice doc->odt ms> <soffice rtf->pdf ms>]]]
 #include "BenchHarness.h"
 #include "codecs/archives/ZipArchives.h"
 #include "docconvert/ConvertDocument.h"
@@ -211,6 +213,26 @@ int main(int argc, char** argv)
                     antiwordDoc, peerDoc > 0 ? docMs / peerDoc : 0.0);
         std::printf("  ten times the input: ours %8.1f ms   x%.1f of the 1x time\n", doc10Ms,
                     docMs > 0 ? doc10Ms / docMs : 0.0);
+        if (argc >= 11) {
+            const double odtMs = bench::BestMs(3, [&] { ok = Convert(doc, folder + L"\\doc-out.odt") && ok; });
+            std::printf("2,000-page .doc (LibreOffice's) -> .odt, best of 3:\n");
+            PrintBesidePeer(".doc -> .odt", odtMs, std::atof(argv[9]));
+        }
+    }
+    if (argc >= 11) {
+        // .rtf -> .pdf through the document layout, on both sizes.
+        bool ok = true;
+        const double pdfMs = bench::BestMs(3, [&] { ok = Convert(big, folder + L"\\big-out.pdf") && ok; });
+        const double pdf10Ms =
+                bench::BestMs(1, [&] { ok = Convert(folder + L"\\big10.rtf", folder + L"\\big10-out.pdf") && ok; });
+        if (!ok) {
+            std::fprintf(stderr, "docconvert_bench: a .pdf conversion failed\n");
+            return 1;
+        }
+        std::printf("2,000-page RTF -> .pdf, best of 3:\n");
+        PrintBesidePeer(".rtf -> .pdf", pdfMs, std::atof(argv[10]));
+        std::printf("  ten times the input: ours %8.1f ms   x%.1f of the 1x time\n", pdf10Ms,
+                    pdfMs > 0 ? pdf10Ms / pdfMs : 0.0);
     }
     return argc >= 9 ? TimePackages(folder, argv) : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "docconvert/ConversionHelpers.h"
 #include "docconvert/DocumentModel.h"
+#include "docconvert/DocumentPdfWriter.h"
 #include "docconvert/PlainText.h"
 #include "docconvert/RtfReader.h"
 #include "docconvert/RtfWriter.h"
@@ -51,7 +52,7 @@ ReaderKind ReaderFor(const wchar_t* extension)
     return ReaderKind::None;
 }
 
-enum class WriterKind { Txt, Rtf, Xml, Doc, Docx, Odt, None };
+enum class WriterKind { Txt, Rtf, Xml, Pdf, Doc, Docx, Odt, None };
 
 WriterKind WriterFor(const wchar_t* extension)
 {
@@ -61,6 +62,8 @@ WriterKind WriterFor(const wchar_t* extension)
         return WriterKind::Rtf;
     if (_wcsicmp(extension, L".xml") == 0)
         return WriterKind::Xml;
+    if (_wcsicmp(extension, L".pdf") == 0)
+        return WriterKind::Pdf;
     if (_wcsicmp(extension, L".doc") == 0)
         return WriterKind::Doc;
     if (_wcsicmp(extension, L".docx") == 0)
@@ -199,6 +202,13 @@ int Convert(LTaskContext* task, ConversionRequest& request)
     case WriterKind::Xml:
         written = WriteContentXml(output, document, task);
         break;
+    case WriterKind::Pdf: {
+        // The file is finished (and its writes checked) when the layout is done.
+        DocumentPdfWriter writer(output);
+        const bool laidOut = writer.IsGood() && WriteDocumentPdf(writer, document, task);
+        written = writer.Close() && laidOut;
+        break;
+    }
     case WriterKind::Doc:
         written = WriteWordDocument(output, document, task);
         break;

@@ -1060,30 +1060,40 @@ uint32_t WordDocFile::ProcessSegment(uint32_t start, uint32_t end)
     if (start >= m_text.size())
         return 0;
     end = std::min<uint32_t>(end, static_cast<uint32_t>(m_text.size()));
-    std::wstring segment = m_text.substr(start, end - start);
-    if (m_special) {
-        bool picture = false;
-        for (wchar_t c : segment) {
-            if (c == 1 && !picture) {
+    // The segment stops after the first paragraph mark outside a field code, where the loop below ends
+    // it: nothing behind that mark is looked at, so a run that spans many paragraphs costs each of them
+    // only its own characters.
+    uint32_t stop = start;
+    for (bool inCode = m_inFieldCode; stop < end;) {
+        const wchar_t c = m_text[stop++];
+        if (c == 19)
+            inCode = true;
+        else if (c == 20 || c == 21)
+            inCode = false;
+        else if (!inCode && (c == 13 || c == 14))
+            break;
+    }
+    const wchar_t* segment = m_text.data() + start;
+    const uint32_t length = stop - start;
+    const bool special = m_special;
+    if (special) {
+        for (uint32_t i = 0; i < length; ++i) {
+            if (segment[i] == 1) {
                 if (PicturePayload* payload = ReadInlinePicture(file, m_pictureLocation, m_task))
                     Add(m_content, DocKind::Picture, payload);
-                picture = true;
+                break;
             }
         }
-        std::wstring kept;
-        for (wchar_t c : segment) {
-            // Field marks carry the special flag too; the field walk below consumes them.
-            const bool removed =
-                    (c >= 1 && c <= 5) || c == 8 || c == 40 || c == 60 || c == 62 || c == 0x2002 || c == 0x2003;
-            kept += removed ? L'\x1F' : c; // kept at the same length; 31 is dropped below
-        }
-        segment = kept;
     }
     std::wstring pending;
     bool fieldEvent = false;
     uint32_t consumed = 0;
-    for (; consumed < segment.size(); ++consumed) {
-        const wchar_t c = segment[consumed];
+    for (; consumed < length; ++consumed) {
+        wchar_t c = segment[consumed];
+        // Special characters (pictures, field-like marks) are dropped; field marks carry the special flag
+        // too, and the field walk below consumes them.
+        if (special && ((c >= 1 && c <= 5) || c == 8 || c == 40 || c == 60 || c == 62 || c == 0x2002 || c == 0x2003))
+            c = L'\x1F'; // dropped below
         if (c == 19) {
             EmitPendingText(pending, m_hyperlink);
             m_inFieldCode = true;

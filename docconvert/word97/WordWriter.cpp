@@ -137,23 +137,32 @@ public:
 
 private:
     uint32_t Position() const { return static_cast<uint32_t>(text.size()); }
+    // Runs still open are also listed apart: a long document has hundreds of thousands of runs, of
+    // which only a few are open at any time.
     void Open(uint16_t sprm, uint32_t value, const std::string& bytes = {})
     {
+        m_open.push_back(runs.size());
         runs.push_back({sprm, value, bytes, Position(), UINT32_MAX});
     }
     void End(uint16_t sprm)
     {
-        for (PropertyRun& r : runs)
-            if (r.sprm == sprm && r.end == UINT32_MAX)
-                r.end = Position();
+        size_t kept = 0;
+        for (size_t index : m_open) {
+            if (runs[index].sprm == sprm)
+                runs[index].end = Position();
+            else
+                m_open[kept++] = index;
+        }
+        m_open.resize(kept);
     }
     bool IsOpen(uint16_t sprm) const
     {
-        for (const PropertyRun& r : runs)
-            if (r.sprm == sprm && r.end == UINT32_MAX)
+        for (size_t index : m_open)
+            if (runs[index].sprm == sprm)
                 return true;
         return false;
     }
+    std::vector<size_t> m_open;
     std::string ShadingOperand(uint32_t colorRef)
     {
         std::string b(1, char(10));
@@ -446,9 +455,9 @@ void WordTextBuilder::Walk(const ConvertedDocument& document)
         }
     }
     text += L'\r';
-    for (PropertyRun& r : runs)
-        if (r.end == UINT32_MAX)
-            r.end = Position();
+    for (size_t index : m_open)
+        runs[index].end = Position();
+    m_open.clear();
 }
 
 std::string SprmBytes(const PropertyRun& r)
@@ -472,21 +481,37 @@ struct Interval {
 
 std::vector<Interval> SplitRuns(const std::vector<PropertyRun>& runs, bool paragraph, uint32_t textLength)
 {
+    // The runs of this kind with text, by start; the boundaries are every start and end.
+    std::vector<size_t> byStart;
     std::set<uint32_t> bounds{0, textLength};
-    for (const PropertyRun& r : runs)
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const PropertyRun& r = runs[i];
         if (IsParagraphSprm(r.sprm) == paragraph && r.start < r.end) {
+            byStart.push_back(i);
             bounds.insert(std::min(r.start, textLength));
             bounds.insert(std::min(r.end, textLength));
         }
+    }
+    std::stable_sort(byStart.begin(), byStart.end(), [&](size_t a, size_t b) { return runs[a].start < runs[b].start; });
+    // A sweep over the boundaries: the runs covering an interval are those begun at or before its start
+    // and not yet ended, kept in their order of opening (the order their sprms are written in).
+    std::set<size_t> active;
+    size_t next = 0;
     std::vector<Interval> out;
     for (auto it = bounds.begin(); std::next(it) != bounds.end(); ++it) {
         Interval iv{*it, *std::next(it), {}};
+        for (; next < byStart.size() && runs[byStart[next]].start <= iv.start; ++next)
+            active.insert(byStart[next]);
         bool color = false;
-        for (const PropertyRun& r : runs) {
-            if (IsParagraphSprm(r.sprm) != paragraph || r.start > iv.start || r.end < iv.end || r.start >= r.end)
+        for (auto a = active.begin(); a != active.end();) {
+            const PropertyRun& r = runs[*a];
+            if (r.end <= iv.start) {
+                a = active.erase(a);
                 continue;
+            }
             iv.grpprl += SprmBytes(r);
             color = color || r.sprm == kSprmCCv;
+            ++a;
         }
         if (!paragraph && !color)
             iv.grpprl += SprmBytes({kSprmCCv, 0, {}, 0, 0});

@@ -146,7 +146,13 @@ inline std::string Build(const Doc& doc)
                                                                 {doc.tableStreamOne ? "1Table" : "0Table", table}};
     if (!doc.data.empty())
         streams.push_back({"Data", doc.data});
-    return compound_fixture::Build(compound_fixture::Streams(streams)).bytes;
+    compound_fixture::Layout layout = compound_fixture::Streams(streams);
+    // Enough FAT sectors for every stream's sectors (128 entries each), so that long texts fit.
+    size_t sectors = 16;
+    for (const auto& stream : streams)
+        sectors += stream.second.size() / 512 + 1;
+    layout.fatSectors = uint32_t(sectors / 120 + 1);
+    return compound_fixture::Build(layout).bytes;
 }
 
 // A style sheet of one paragraph style (istd 0) whose paragraph properties are papx.

@@ -100,4 +100,15 @@ TEST(WordInterop, ConvertsForTheInteropCheck)
     b.Add(DocKind::ListItem).Text(L"Itemone").Add(DocKind::ListItem).Text(L"Itemtwo").Add(DocKind::ListEnd);
     b.Add(DocKind::AlignLeft).Text(L"Closing words").Add(DocKind::ParagraphEnd);
     EXPECT_TRUE(WriteWordDocument(WordInteropPath(out, "ours.doc").c_str(), ours, &task));
+
+    // The same words as PDF, through the conversion a user runs on that .doc.
+    const std::wstring doc = WordInteropPath(out, "ours.doc");
+    const std::wstring pdf = WordInteropPath(out, "ours.pdf");
+    ConversionRequest* request = ConversionRequest::Create(doc.c_str(), pdf.c_str());
+    ASSERT_NE(nullptr, request);
+    request->AddRef();
+    int result = -1;
+    ConvertDocument(&result, &task, request);
+    EXPECT_EQ(0, result) << request->code;
+    request->Release();
 }

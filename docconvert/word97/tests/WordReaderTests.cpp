@@ -270,4 +270,35 @@ TEST_F(WordFiles, InlinePictures)
 
     // A metafile gives no picture; the text around it stays.
     EXPECT_EQ((WordTokens{"Text:a", "K800", "Text:b"}), Tokens(doc(data(0xF01A, 0x3D4, "EMF"))));
+
+    // A special run over two paragraphs gives its picture once, in the paragraph that holds it.
+    wf::Doc two = PlainDoc(u"x\rz\x01\r");
+    two.characters = {{0, 4, wf::Sprm(0x0855, 1, 1) + wf::Sprm(0x6A03, 0, 4)}, {4, 5, ""}};
+    two.data = data(0xF01E, 0x6E0, "PNGBYTES");
+    EXPECT_EQ((WordTokens{"K800", "Text:x", "ParagraphEnd", "K800", "Picture:png", "Text:z"}), Tokens(two));
+}
+
+TEST_F(WordFiles, OneRunOverManyParagraphs)
+{
+    // 20,000 paragraphs under a single paragraph run and a single character run: each paragraph's text
+    // once, in order.
+    std::u16string text;
+    for (int i = 0; i < 20000; ++i) {
+        for (char c : "para" + std::to_string(i))
+            text += char16_t(c);
+        text += u'\r';
+    }
+    ConvertedDocument document;
+    std::wstring error;
+    ASSERT_TRUE(Read(wf::Build(PlainDoc(text)), document, error));
+    int next = 0;
+    for (const DocToken* t = document.tokens; t; t = t->next) {
+        if (t->kind != DocKind::Text)
+            continue;
+        const auto* payload = dynamic_cast<const TextPayload*>(t->payload);
+        ASSERT_NE(nullptr, payload);
+        ASSERT_EQ(L"para" + std::to_wstring(next), std::wstring(payload->Text(), payload->Length()));
+        ++next;
+    }
+    EXPECT_EQ(20000, next);
 }

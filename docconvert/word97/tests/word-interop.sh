@@ -2,12 +2,13 @@
 # LibreOffice against the Word 97-2003 reader (WordInterop.ConvertsForTheInteropCheck): LibreOffice's .doc
 # files (bold, a table, two lists, a PNG and a JPEG picture, a hyperlink) become text with the words of
 # LibreOffice's own text export, and the pictures and the link come through as tokens; the .doc we write
-# is read by antiword, catdoc and LibreOffice with our words and bold.
+# is read by antiword, catdoc and LibreOffice with our words and bold, and its PDF passes qpdf --check and
+# gives our words to pdftotext.
 # Usage: word-interop.sh <emulator> <docconvert_tests.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../testsupport/interop-lib.sh"
-interop_begin docconvert-word-interop "$1" "$2" soffice python3 antiword catdoc
+interop_begin docconvert-word-interop "$1" "$2" soffice python3 antiword catdoc qpdf pdftotext pdffonts
 # The system's python3 holds the Debian modules (PIL) even where another python3 comes first on the path.
 py=python3
 [ -x /usr/bin/python3 ] && py=/usr/bin/python3
@@ -74,7 +75,12 @@ for name in want:
     assert len(ole.openstream(name).read()) == ole.get_size(name), name
 assert ole.get_size("1Table") >= 4096
 PY
+check "our PDF passes qpdf --check" qpdf --check "$out/ours.pdf"
+pdftotext "$out/ours.pdf" "$out/pdftotext.txt" 2>&1 || true
+check "pdftotext reads our words" test "$(words "$out/pdftotext.txt")" = "$expected"
+# The .doc names Times New Roman: the text's font is listed (standard or embedded).
+check "pdffonts lists the text's font" grep -qiE 'Times|Serif' <(pdffonts "$out/ours.pdf")
 if [ "$failed" != 0 ]; then
-  for f in "$out"/*-ours.txt "$out"/*-reference.txt "$out"/*-tokens.txt "$out"/antiword.txt "$out"/catdoc.txt "$out"/ours.txt; do echo "== $f"; head -40 "$f"; done
+  for f in "$out"/*-ours.txt "$out"/*-reference.txt "$out"/*-tokens.txt "$out"/antiword.txt "$out"/catdoc.txt "$out"/ours.txt "$out"/pdftotext.txt; do echo "== $f"; head -40 "$f"; done
 fi
 exit $failed
