@@ -60,6 +60,18 @@ std::string WordInteropLine(const DocToken* t)
     }
 }
 
+// Converts input to output through ConvertDocument, as the program does, and expects it to succeed.
+void RunWordInteropConversion(LTaskContext& task, const std::wstring& input, const std::wstring& output)
+{
+    ConversionRequest* request = ConversionRequest::Create(input.c_str(), output.c_str());
+    ASSERT_NE(nullptr, request);
+    request->AddRef();
+    int result = -1;
+    ConvertDocument(&result, &task, request);
+    EXPECT_EQ(0, result) << request->code;
+    request->Release();
+}
+
 } // namespace
 
 TEST(WordInterop, ConvertsForTheInteropCheck)
@@ -73,13 +85,7 @@ TEST(WordInterop, ConvertsForTheInteropCheck)
         SCOPED_TRACE(name);
         const std::wstring input = WordInteropPath(out, std::string(name) + ".doc");
         const std::wstring output = WordInteropPath(out, std::string(name) + "-ours.txt");
-        ConversionRequest* request = ConversionRequest::Create(input.c_str(), output.c_str());
-        ASSERT_NE(nullptr, request);
-        request->AddRef();
-        int result = -1;
-        ConvertDocument(&result, &task, request);
-        EXPECT_EQ(0, result) << request->code;
-        request->Release();
+        RunWordInteropConversion(task, input, output);
 
         ConvertedDocument document;
         wchar_t error[260] = {};
@@ -117,11 +123,5 @@ TEST(WordInterop, ConvertsForTheInteropCheck)
     // The same words as PDF, through the conversion a user runs on that .doc.
     const std::wstring doc = WordInteropPath(out, "ours.doc");
     const std::wstring pdf = WordInteropPath(out, "ours.pdf");
-    ConversionRequest* request = ConversionRequest::Create(doc.c_str(), pdf.c_str());
-    ASSERT_NE(nullptr, request);
-    request->AddRef();
-    int result = -1;
-    ConvertDocument(&result, &task, request);
-    EXPECT_EQ(0, result) << request->code;
-    request->Release();
+    RunWordInteropConversion(task, doc, pdf);
 }
