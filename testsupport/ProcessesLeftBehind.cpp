@@ -106,11 +106,24 @@ uint32_t EndProcessesLeftBehind()
     return static_cast<uint32_t>(toEnd.size());
 }
 
+void NameTestProgramEnd(int result)
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return;
+    if (FILE* file = _wfopen(path, L"wb")) {
+        fprintf(file, "%d\n", result);
+        fclose(file);
+    }
+}
+
 void EndTestProgram(int result)
 {
     EndProcessesLeftBehind();
     fflush(stdout);
     fflush(stderr);
+    NameTestProgramEnd(result);
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
     ExitProcess(static_cast<UINT>(result));
 }

@@ -18,3 +18,7 @@ uint32_t EndProcessesLeftBehind();
 // teardown (the atexit handlers, then every DLL's detach after the other threads are gone) has, now and
 // then on a loaded machine, kept a test program from ending for good after all its tests had passed.
 [[noreturn]] void EndTestProgram(int result);
+
+// Writes the result into the file named by QUORVEL_TEST_END_FILE, when set: the runner (scripts/
+// wine-exec.sh) then knows the program is done and ends it should Wine's teardown hang.
+void NameTestProgramEnd(int result);

@@ -1,6 +1,7 @@
 # Sourced by the scripts that drive quorvel.exe on the test display by posted input (after interop-lib.sh
 # and interop_begin):
-#   editor_seed_settings            # every switch the walks ask off, the welcome overlay seen, no recovery
+#   editor_seed_settings [FIRST]    # every switch the walks ask off, the welcome overlay seen, no recovery;
+#                                   # FIRST replaces the leading "wb7x" (shape size asked on a click: off)
 #   editor_start [ARGS...]          # starts the program ($pid); it is closed (Alt+F4, then killed) on exit
 #   shot NAME                       # a screenshot into $keep/NAME.png
 #   click X Y [PAUSE]               # a left click
@@ -13,9 +14,11 @@
 editor_seed_settings() {
   local codes svar code last stem folder
   codes="Gkfa Yy6k Tzxb Skyh Pf4h Le1k AHdf Ex0k TT8g Ec0k JUJk XSMc LCgc Axkh Z1fk Bnxb Xdfk M0wc Bu0f Ohmd Pm1h
-         Pfdf IUge Quec V1xl OBEi Rtei HAgb Rr2a KXPc Rmse Vbwc Wh4k Fuwd"
-  # "wb7x" first: a code that begins in lower case is only found as the first token.
-  svar=wb7x
+         Pfdf IUge Quec V1xl OBEi Rtei HAgb Rr2a KXPc Rmse Vbwc Wh4k Fuwd Yx5c"
+  # "wb7x" first: a code that begins in lower case is only found as the first token. A switch left
+  # unseeded is drawn at random on its first use and kept: "Yx5c" (a click adds the text, so the key T
+  # only picks the tool) once made a later run's T add no text.
+  svar=${1:-wb7x}
   for code in $codes; do
     last=${code:3:1}
     svar+=${code:0:3}$(printf "\\$(printf '%03o' $(($(printf '%d' "'$last") + 12)))")

@@ -124,6 +124,33 @@ TEST(ProcessesLeftBehind, AChildStillRunningIsEnded)
     EXPECT_EQ(0u, EndProcessesLeftBehind());
 }
 
+// The runner learns a test program's result from the file QUORVEL_TEST_END_FILE names (and can end a
+// program whose teardown hangs); without the variable nothing is written.
+TEST(ProcessesLeftBehind, TheEndIsNamedInTheRunnersFile)
+{
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
+    const std::wstring path = std::wstring(folder) + L"quorvel-test-end-check.txt";
+    DeleteFileW(path.c_str());
+    wchar_t saved[MAX_PATH] = {};
+    const DWORD savedLength = GetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", saved, MAX_PATH);
+
+    SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", nullptr);
+    NameTestProgramEnd(3);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path.c_str()));
+
+    SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", path.c_str());
+    NameTestProgramEnd(3);
+    char text[16] = {};
+    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+        fread(text, 1, sizeof(text) - 1, file);
+        fclose(file);
+    }
+    EXPECT_STREQ("3\n", text);
+    DeleteFileW(path.c_str());
+    SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", savedLength && savedLength < MAX_PATH ? saved : nullptr);
+}
+
 TEST(ChildProcessPipes, OutputAndInputTravelThroughThePipes)
 {
     ChildVariableReset reset;
