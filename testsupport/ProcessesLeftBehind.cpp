@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr DWORD kEndWaitMilliseconds = 10000;
+constexpr wchar_t kEndFileVariable[] = L"QUORVEL_TEST_END_FILE";
 
 struct ProcessEntry {
     DWORD id = 0;
@@ -106,13 +108,28 @@ uint32_t EndProcessesLeftBehind()
     return static_cast<uint32_t>(toEnd.size());
 }
 
+std::wstring& TestProgramEndFile()
+{
+    static std::wstring name;
+    return name;
+}
+
+std::wstring TakeTestProgramEndFile()
+{
+    std::wstring before = TestProgramEndFile();
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(kEndFileVariable, path, MAX_PATH);
+    TestProgramEndFile() = length > 0 && length < MAX_PATH ? path : L"";
+    SetEnvironmentVariableW(kEndFileVariable, nullptr);
+    return before;
+}
+
 void NameTestProgramEnd(int result)
 {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
+    const std::wstring& path = TestProgramEndFile();
+    if (path.empty())
         return;
-    if (FILE* file = _wfopen(path, L"wb")) {
+    if (FILE* file = _wfopen(path.c_str(), L"wb")) {
         fprintf(file, "%d\n", result);
         fclose(file);
     }

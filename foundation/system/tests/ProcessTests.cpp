@@ -125,21 +125,17 @@ TEST(ProcessesLeftBehind, AChildStillRunningIsEnded)
 }
 
 // The runner learns a test program's result from the file QUORVEL_TEST_END_FILE names (and can end a
-// program whose teardown hangs); without the variable nothing is written.
+// program whose teardown hangs). The name leaves the environment, so that no child names its own end there.
 TEST(ProcessesLeftBehind, TheEndIsNamedInTheRunnersFile)
 {
     wchar_t folder[MAX_PATH] = {};
     ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
     const std::wstring path = std::wstring(folder) + L"quorvel-test-end-check.txt";
     DeleteFileW(path.c_str());
-    wchar_t saved[MAX_PATH] = {};
-    const DWORD savedLength = GetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", saved, MAX_PATH);
-
-    SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", nullptr);
-    NameTestProgramEnd(3);
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path.c_str()));
-
     SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", path.c_str());
+    const std::wstring runners = TakeTestProgramEndFile();
+    EXPECT_EQ(0u, GetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", nullptr, 0));
+
     NameTestProgramEnd(3);
     char text[16] = {};
     if (FILE* file = _wfopen(path.c_str(), L"rb")) {
@@ -148,7 +144,13 @@ TEST(ProcessesLeftBehind, TheEndIsNamedInTheRunnersFile)
     }
     EXPECT_STREQ("3\n", text);
     DeleteFileW(path.c_str());
-    SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", savedLength && savedLength < MAX_PATH ? saved : nullptr);
+
+    // Without a name nothing is written; then the runner's own name is put back.
+    TakeTestProgramEndFile();
+    NameTestProgramEnd(3);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path.c_str()));
+    SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", runners.empty() ? nullptr : runners.c_str());
+    TakeTestProgramEndFile();
 }
 
 TEST(ChildProcessPipes, OutputAndInputTravelThroughThePipes)
