@@ -11,6 +11,7 @@
 #include "docconvert/wordperfect/WordPerfectReader.h"
 #include "docconvert/docx/DocxReader.h"
 #include "docconvert/docx/DocxWriter.h"
+#include "docconvert/html/HtmlReader.h"
 #include "docconvert/odt/OdtReader.h"
 #include "docconvert/odt/OdtWriter.h"
 #include "foundation/files/FileQueries.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr wchar_t kOpenErrorText[] =
         L"File open error. Possible causes are: Password protected. Open in another application. File too large.";
 
-enum class ReaderKind { Txt, Rtf, Docx, Odt, Pdf, Doc, WordPerfect, Later, None };
+enum class ReaderKind { Txt, Rtf, Docx, Odt, Pdf, Doc, WordPerfect, Html, Later, None };
 
 // Input extensions by reader, tested in order. Formats whose readers are not built yet are known but
 // answered as unsupported.
@@ -43,6 +44,8 @@ ReaderKind ReaderFor(const wchar_t* extension)
         return ReaderKind::Docx;
     if (_wcsicmp(extension, L".odt") == 0)
         return ReaderKind::Odt;
+    if (_wcsicmp(extension, L".html") == 0 || _wcsicmp(extension, L".htm") == 0)
+        return ReaderKind::Html;
     if (_wcsicmp(extension, L".pdf") == 0)
         return ReaderKind::Pdf;
     if (_wcsicmp(extension, L".doc") == 0)
@@ -156,6 +159,17 @@ int Convert(LTaskContext* task, ConversionRequest& request)
     case ReaderKind::Odt:
         read = ReadOdtDocument(input, document, outputExtension, task);
         break;
+    case ReaderKind::Html: {
+        HtmlReadOptions options;
+        options.fetchRemotePictures = request.fetchRemotePictures != 0;
+        read = ReadHtmlDocument(input, document, task, options);
+        if (!read && !IsTaskStopping(task)) {
+            SetMessage(request, L"Invalid HTML File");
+            request.code = kConversionInvalidHtml;
+            return 2;
+        }
+        break;
+    }
     case ReaderKind::Pdf:
         SetMessage(request, L"");
         request.code = kConversionPdfInput;
