@@ -12,6 +12,7 @@
 #include "docconvert/docx/DocxReader.h"
 #include "docconvert/docx/DocxWriter.h"
 #include "docconvert/html/HtmlReader.h"
+#include "docconvert/html/HtmlWriter.h"
 #include "docconvert/odt/OdtReader.h"
 #include "docconvert/odt/OdtWriter.h"
 #include "foundation/files/FileQueries.h"
@@ -55,7 +56,7 @@ ReaderKind ReaderFor(const wchar_t* extension)
     return ReaderKind::None;
 }
 
-enum class WriterKind { Txt, Rtf, Xml, Pdf, Doc, Docx, Odt, None };
+enum class WriterKind { Txt, Rtf, Xml, Pdf, Doc, Docx, Odt, Html, None };
 
 WriterKind WriterFor(const wchar_t* extension)
 {
@@ -73,6 +74,9 @@ WriterKind WriterFor(const wchar_t* extension)
         return WriterKind::Docx;
     if (_wcsicmp(extension, L".odt") == 0)
         return WriterKind::Odt;
+    // There is no writer for ".htm".
+    if (_wcsicmp(extension, L".html") == 0)
+        return WriterKind::Html;
     return WriterKind::None;
 }
 
@@ -232,6 +236,11 @@ int Convert(LTaskContext* task, ConversionRequest& request)
     case WriterKind::Odt:
         written = WriteOdtDocument(output, document, task);
         break;
+    case WriterKind::Html: {
+        HtmlWriterOptions options;
+        written = WriteHtmlDocument(options, output, document, task) == 0;
+        break;
+    }
     case WriterKind::None:
         break;
     }
