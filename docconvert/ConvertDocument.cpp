@@ -13,6 +13,7 @@
 #include "docconvert/docx/DocxWriter.h"
 #include "docconvert/html/HtmlReader.h"
 #include "docconvert/html/HtmlWriter.h"
+#include "docconvert/xps/XpsReader.h"
 #include "docconvert/odt/OdtReader.h"
 #include "docconvert/odt/OdtWriter.h"
 #include "foundation/files/FileQueries.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr wchar_t kOpenErrorText[] =
         L"File open error. Possible causes are: Password protected. Open in another application. File too large.";
 
-enum class ReaderKind { Txt, Rtf, Docx, Odt, Pdf, Doc, WordPerfect, Html, Later, None };
+enum class ReaderKind { Txt, Rtf, Docx, Odt, Pdf, Doc, WordPerfect, Html, Xps, Later, None };
 
 // Input extensions by reader, tested in order. Formats whose readers are not built yet are known but
 // answered as unsupported.
@@ -47,6 +48,8 @@ ReaderKind ReaderFor(const wchar_t* extension)
         return ReaderKind::Odt;
     if (_wcsicmp(extension, L".html") == 0 || _wcsicmp(extension, L".htm") == 0)
         return ReaderKind::Html;
+    if (_wcsicmp(extension, L".xps") == 0)
+        return ReaderKind::Xps;
     if (_wcsicmp(extension, L".pdf") == 0)
         return ReaderKind::Pdf;
     if (_wcsicmp(extension, L".doc") == 0)
@@ -174,6 +177,9 @@ int Convert(LTaskContext* task, ConversionRequest& request)
         }
         break;
     }
+    case ReaderKind::Xps:
+        read = ReadXpsDocument(input, document, task);
+        break;
     case ReaderKind::Pdf:
         SetMessage(request, L"");
         request.code = kConversionPdfInput;
