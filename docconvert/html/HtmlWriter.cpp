@@ -198,6 +198,7 @@ private:
     HANDLE m_spool = INVALID_HANDLE_VALUE;
     bool m_spoolFailed = false;
     std::vector<std::string> m_open; // innermost last
+    std::vector<std::string> m_deferredCloses;
     bool m_bodyOpen = false;
     int m_openParagraphs = 0;
     std::vector<std::string> m_styleLines; // newest first
@@ -270,6 +271,15 @@ void HtmlWriter::CloseElement(const char* name)
     }
     if (found == m_open.size())
         return;
+    // A list that ends while a table inside it is still open ends after that table.
+    if (std::strcmp(name, "ul") == 0 || std::strcmp(name, "ol") == 0 || std::strcmp(name, "li") == 0) {
+        for (size_t i = found + 1; i < m_open.size(); ++i) {
+            if (m_open[i] == "table") {
+                m_deferredCloses.push_back(name);
+                return;
+            }
+        }
+    }
     while (m_open.size() > found) {
         const std::string top = m_open.back();
         m_open.pop_back();
@@ -362,6 +372,9 @@ void HtmlWriter::NewParagraph()
         Text("<br/>\n");
         return;
     }
+    // Between the cells of a table a paragraph has no place.
+    if (!m_open.empty() && (m_open.back() == "tr" || m_open.back() == "table"))
+        return;
     if (!m_open.empty() && m_open.back() == "p")
         CloseElement("p");
     else
@@ -619,9 +632,14 @@ int HtmlWriter::WriteTokens(const ConvertedDocument& document)
         case DocKind::TableBegin:
             OpenElement("table", "<table border=\"1\" cellspacing=\"0\">\n");
             break;
-        case DocKind::TableEnd:
+        case DocKind::TableEnd: {
             CloseElement("table");
+            std::vector<std::string> deferred;
+            deferred.swap(m_deferredCloses);
+            for (const std::string& element : deferred)
+                CloseElement(element.c_str());
             break;
+        }
         case DocKind::RowBegin:
             OpenElement("tr", "<tr>");
             break;

@@ -168,3 +168,30 @@ TEST_F(HtmlWriterPages, StopKeepsTheOldFile)
     EXPECT_EQ(WriteHtmlDocument(options, path.c_str(), document, &stopped), 1);
     EXPECT_EQ(ReadWholeFile(path), "old");
 }
+
+TEST_F(HtmlWriterPages, TablesInListsAndParagraphEndsBetweenCells)
+{
+    // A reader may end a list while a table inside its item is still open, and end paragraphs between
+    // cells: the page still nests as HTML expects.
+    ConvertedDocument document;
+    DocBuilder(document)
+            .Add(DocKind::ListBegin)
+            .Int(DocKind::ListLevel, 0)
+            .Add(DocKind::ListItem)
+            .Text(L"item")
+            .Add(DocKind::TableBegin)
+            .Add(DocKind::ListEnd)
+            .Add(DocKind::RowBegin)
+            .Add(DocKind::CellBegin)
+            .Text(L"a")
+            .Add(DocKind::CellEnd)
+            .Add(DocKind::ParagraphEnd)
+            .Add(DocKind::RowEnd)
+            .Add(DocKind::ParagraphEnd)
+            .Add(DocKind::TableEnd)
+            .Text(L"after");
+    const std::string body = BodyOf(document);
+    EXPECT_NE(body.find("<tr><td>a</td></tr></table></li></ul>"), std::string::npos) << body;
+    EXPECT_EQ(body.find("<tr><p>"), std::string::npos) << body;
+    EXPECT_EQ(body.find("</td><br/>"), std::string::npos) << body;
+}
