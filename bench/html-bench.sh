@@ -32,6 +32,8 @@ open(os.path.join(work, "big10.html"), "w").write(page(10))
 open(os.path.join(work, "tiny.html"), "w").write("<html><body><p>x</p></body></html>")
 def xps(path, pages):
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml", '<?xml version="1.0" encoding="utf-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="fdseq" ContentType="application/vnd.ms-package.xps-fixeddocumentsequence+xml"/><Default Extension="fdoc" ContentType="application/vnd.ms-package.xps-fixeddocument+xml"/><Default Extension="fpage" ContentType="application/vnd.ms-package.xps-fixedpage+xml"/><Default Extension="ttf" ContentType="application/vnd.ms-opentype"/><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/></Types>')
+        z.writestr("_rels/.rels", '<?xml version="1.0" encoding="utf-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Type="http://schemas.microsoft.com/xps/2005/06/fixedrepresentation" Target="/FixedDocSeq.fdseq" Id="R0"/></Relationships>')
         z.writestr("FixedDocSeq.fdseq", '<FixedDocumentSequence xmlns="http://schemas.microsoft.com/xps/2005/06"><DocumentReference Source="/Documents/1/FixedDoc.fdoc"/></FixedDocumentSequence>')
         z.writestr("Documents/1/FixedDoc.fdoc", '<FixedDocument xmlns="http://schemas.microsoft.com/xps/2005/06">' + "".join('<PageContent Source="Pages/%d.fpage"/>' % (i + 1) for i in range(pages)) + "</FixedDocument>")
         z.write("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Resources/font.ttf")
@@ -55,6 +57,7 @@ soffice_txt() {
     --outdir "$work/peer" "$1"
 }
 xps_txt() { xpstopdf "$1" "$work/peer.pdf" && pdftotext "$work/peer.pdf" "$work/peer-xps.txt"; }
+xps_txt "$work/big.xps" || { echo "html-bench: xpstopdf cannot read the .xps" >&2; exit 1; }
 soffice_txt "$work/tiny.html" >/dev/null 2>&1 # the profile is made once, untimed
 startup=$(best_ms soffice_txt "$work/tiny.html")
 soffice_ms=$(( $(best_ms soffice_txt "$work/big.html") - startup ))
