@@ -39,7 +39,7 @@ def xps(path, pages):
         z.write("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Resources/font.ttf")
         for i in range(pages):
             runs = "".join('<Glyphs OriginX="96" OriginY="%d" FontRenderingEmSize="12" FontUri="/Resources/font.ttf" UnicodeString="%s" Fill="#ff000000"/>' % (100 + 16 * line, sentence(8)) for line in reversed(range(40)))
-            z.writestr("Documents/1/Pages/%d.fpage" % (i + 1), '<FixedPage Width="816" Height="1056" xmlns="http://schemas.microsoft.com/xps/2005/06">' + runs + "</FixedPage>")
+            z.writestr("Documents/1/Pages/%d.fpage" % (i + 1), '<FixedPage Width="816" Height="1056" xmlns="http://schemas.microsoft.com/xps/2005/06" xml:lang="en-US">' + runs + "</FixedPage>")
 xps(os.path.join(work, "big.xps"), 500)
 xps(os.path.join(work, "big10.xps"), 5000)
 PY
@@ -57,7 +57,7 @@ soffice_txt() {
     --outdir "$work/peer" "$1"
 }
 xps_txt() { xpstopdf "$1" "$work/peer.pdf" && pdftotext "$work/peer.pdf" "$work/peer-xps.txt"; }
-xps_txt "$work/big.xps" || { echo "html-bench: xpstopdf cannot read the .xps" >&2; exit 1; }
+xps_txt "$work/big.xps" 2>/dev/null || { echo "html-bench: xpstopdf cannot read the .xps" >&2; exit 1; }
 soffice_txt "$work/tiny.html" >/dev/null 2>&1 # the profile is made once, untimed
 startup=$(best_ms soffice_txt "$work/tiny.html")
 soffice_ms=$(( $(best_ms soffice_txt "$work/big.html") - startup ))
