@@ -11,9 +11,6 @@
 #include "docconvert/wordperfect/WordPerfectReader.h"
 #include "docconvert/docx/DocxReader.h"
 #include "docconvert/docx/DocxWriter.h"
-#include "docconvert/html/HtmlReader.h"
-#include "docconvert/html/HtmlWriter.h"
-#include "docconvert/xps/XpsReader.h"
 #include "docconvert/odt/OdtReader.h"
 #include "docconvert/odt/OdtWriter.h"
 #include "foundation/files/FileQueries.h"
@@ -32,7 +29,7 @@ namespace {
 constexpr wchar_t kOpenErrorText[] =
         L"File open error. Possible causes are: Password protected. Open in another application. File too large.";
 
-enum class ReaderKind { Txt, Rtf, Docx, Odt, Pdf, Doc, WordPerfect, Html, Xps, Later, None };
+enum class ReaderKind { Txt, Rtf, Docx, Odt, Pdf, Doc, WordPerfect, Later, None };
 
 // Input extensions by reader, tested in order. Formats whose readers are not built yet are known but
 // answered as unsupported.
@@ -46,10 +43,6 @@ ReaderKind ReaderFor(const wchar_t* extension)
         return ReaderKind::Docx;
     if (_wcsicmp(extension, L".odt") == 0)
         return ReaderKind::Odt;
-    if (_wcsicmp(extension, L".html") == 0 || _wcsicmp(extension, L".htm") == 0)
-        return ReaderKind::Html;
-    if (_wcsicmp(extension, L".xps") == 0)
-        return ReaderKind::Xps;
     if (_wcsicmp(extension, L".pdf") == 0)
         return ReaderKind::Pdf;
     if (_wcsicmp(extension, L".doc") == 0)
@@ -59,7 +52,7 @@ ReaderKind ReaderFor(const wchar_t* extension)
     return ReaderKind::None;
 }
 
-enum class WriterKind { Txt, Rtf, Xml, Pdf, Doc, Docx, Odt, Html, None };
+enum class WriterKind { Txt, Rtf, Xml, Pdf, Doc, Docx, Odt, None };
 
 WriterKind WriterFor(const wchar_t* extension)
 {
@@ -77,9 +70,6 @@ WriterKind WriterFor(const wchar_t* extension)
         return WriterKind::Docx;
     if (_wcsicmp(extension, L".odt") == 0)
         return WriterKind::Odt;
-    // There is no writer for ".htm".
-    if (_wcsicmp(extension, L".html") == 0)
-        return WriterKind::Html;
     return WriterKind::None;
 }
 
@@ -166,20 +156,6 @@ int Convert(LTaskContext* task, ConversionRequest& request)
     case ReaderKind::Odt:
         read = ReadOdtDocument(input, document, outputExtension, task);
         break;
-    case ReaderKind::Html: {
-        HtmlReadOptions options;
-        options.fetchRemotePictures = request.fetchRemotePictures != 0;
-        read = ReadHtmlDocument(input, document, task, options);
-        if (!read && !IsTaskStopping(task)) {
-            SetMessage(request, L"Invalid HTML File");
-            request.code = kConversionInvalidHtml;
-            return 2;
-        }
-        break;
-    }
-    case ReaderKind::Xps:
-        read = ReadXpsDocument(input, document, task);
-        break;
     case ReaderKind::Pdf:
         SetMessage(request, L"");
         request.code = kConversionPdfInput;
@@ -242,11 +218,6 @@ int Convert(LTaskContext* task, ConversionRequest& request)
     case WriterKind::Odt:
         written = WriteOdtDocument(output, document, task);
         break;
-    case WriterKind::Html: {
-        HtmlWriterOptions options;
-        written = WriteHtmlDocument(options, output, document, task) == 0;
-        break;
-    }
     case WriterKind::None:
         break;
     }
