@@ -22,14 +22,8 @@ os.mkdir(os.path.join(work, "files"))
 for i in range(8):
     open(os.path.join(work, "files", "part%d.txt" % i), "wb").write(text(6 * 1000 * 1000))
 PY
-ms() { # command... -> best of three wall times in ms
-  local best=0 t s e
-  for _ in 1 2 3; do
-    s=$(date +%s%N); "$@" >/dev/null; e=$(date +%s%N)
-    t=$(( (e - s) / 1000000 )); if [ $best = 0 ] || [ $t -lt $best ]; then best=$t; fi
-  done
-  echo $best
-}
+# shellcheck source=bench-lib.sh
+. "$root/bench/bench-lib.sh"
 python_ms=$(python3 -c "
 import sys, time, zlib
 d = open(sys.argv[1], 'rb').read()

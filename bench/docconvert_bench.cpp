@@ -11,21 +11,27 @@
 //                        [<soffice doc->txt ms> <antiword doc->txt ms>
 //                         [<soffice docx->odt ms> <soffice odt->docx ms> <soffice docx->txt ms>
 //                          [<soffice doc->odt ms> <soffice rtf->pdf ms>]]]
+//   docconvert_bench.exe --phases <input .doc or .rtf> <output .odt or .pdf>
+//                        times one file read into tokens and those tokens written, apart, then the whole
+//                        conversion, best of three each
 #include "BenchHarness.h"
 #include "codecs/archives/ZipArchives.h"
 #include "docconvert/ConvertDocument.h"
+#include "docconvert/DocumentPdfWriter.h"
 #include "docconvert/DocumentModel.h"
 #include "docconvert/PlainText.h"
 #include "docconvert/RtfReader.h"
 #include "docconvert/docx/DocxReader.h"
 #include "docconvert/odt/OdtWriter.h"
 #include "docconvert/package/ZipPackage.h"
+#include "docconvert/word97/WordReader.h"
 #include "foundation/files/FolderTree.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "testsupport/BuiltComponents.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -155,10 +161,49 @@ int TimePackages(const std::wstring& folder, char** argv)
     return TimeDocxToOdtPhases(folder) ? 0 : 1;
 }
 
+// One file's reading into tokens and the writing of those tokens, timed apart: shows which side of a
+// conversion grows faster than its input.
+int TimePhases(const std::wstring& input, const std::wstring& output)
+{
+    const bool word = input.size() > 4 && _wcsicmp(input.c_str() + input.size() - 4, L".doc") == 0;
+    const bool pdf = output.size() > 4 && _wcsicmp(output.c_str() + output.size() - 4, L".pdf") == 0;
+    bool ok = RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE);
+    auto read = [&](ConvertedDocument& document) {
+        wchar_t error[260] = {};
+        ok = (word ? ReadWordDocument(error, input.c_str(), document, nullptr)
+                   : ReadRtfDocument(document, input.c_str(), pdf ? L".pdf" : L".odt", nullptr)) &&
+             ok;
+    };
+    const double readMs = bench::BestMs(3, [&] {
+        ConvertedDocument document;
+        read(document);
+    });
+    ConvertedDocument document;
+    read(document);
+    size_t tokens = 0;
+    for (const DocToken* token = document.tokens; token; token = token->next)
+        ++tokens;
+    const double writeMs = bench::BestMs(3, [&] {
+        DeleteFileW(output.c_str());
+        if (pdf) {
+            DocumentPdfWriter writer(output.c_str());
+            ok = writer.IsGood() && WriteDocumentPdf(writer, document, nullptr) && writer.Close() && ok;
+        } else {
+            ok = WriteOdtDocument(output.c_str(), document, nullptr) && ok;
+        }
+    });
+    const double wholeMs = bench::BestMs(3, [&] { ok = Convert(input, output) && ok; });
+    std::printf("read %.1f ms (%zu tokens, freeing included), written %.1f ms; through ConvertDocument %.1f ms%s\n",
+                readMs, tokens, writeMs, wholeMs, ok ? "" : " (a step failed)");
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--phases") == 0)
+        return TimePhases(Widen(argv[2]), Widen(argv[3]));
     if (argc < 4) {
         std::fprintf(stderr, "usage: docconvert_bench <folder> <soffice rtf->txt ms> <soffice txt->rtf ms>\n");
         return 2;
@@ -214,7 +259,13 @@ int main(int argc, char** argv)
         std::printf("  ten times the input: ours %8.1f ms   x%.1f of the 1x time\n", doc10Ms,
                     docMs > 0 ? doc10Ms / docMs : 0.0);
         if (argc >= 11) {
+            // The .odt is packed by the Info-ZIP component.
+            ok = RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE);
             const double odtMs = bench::BestMs(3, [&] { ok = Convert(doc, folder + L"\\doc-out.odt") && ok; });
+            if (!ok) {
+                std::fprintf(stderr, "docconvert_bench: a .doc -> .odt conversion failed\n");
+                return 1;
+            }
             std::printf("2,000-page .doc (LibreOffice's) -> .odt, best of 3:\n");
             PrintBesidePeer(".doc -> .odt", odtMs, std::atof(argv[9]));
         }

@@ -12,14 +12,8 @@ plain=$(awk '$1 == "plain" { print $2 }' "$work/fake/ports.txt")
 good=$(awk '$1 == "good" { print $2 }' "$work/fake/ports.txt")
 head -c $((100 * 1024 * 1024)) /dev/urandom > "$work/upload.bin"
 n=$((200 * 1024 * 1024))
-ms() { # command... -> best of three wall times in ms
-  local best=0 t s e
-  for _ in 1 2 3; do
-    s=$(date +%s%N); "$@" >/dev/null; e=$(date +%s%N)
-    t=$(( (e - s) / 1000000 )); if [ $best = 0 ] || [ $t -lt $best ]; then best=$t; fi
-  done
-  echo $best
-}
+# shellcheck source=bench-lib.sh
+. "$root/bench/bench-lib.sh"
 http_ms=$(ms curl -sS -o "$work/curl.bin" "http://127.0.0.1:$plain/file?n=$n")
 tls_ms=$(ms curl -sS --cacert "$work/certs/ca.pem" -o "$work/curl.bin" "https://localhost:$good/file?n=$n")
 upload_ms=$(ms curl -sS -T "$work/upload.bin" -o /dev/null "http://127.0.0.1:$plain/upload")

@@ -63,16 +63,12 @@ new_xref = len(pdf)
 pdf += b"xref\n6 1\n%010d 00000 n \ntrailer\n<< /Size 7 /Root 1 0 R /Prev %d >>\nstartxref\n%d\n%%%%EOF\n" % (offset, xref, new_xref)
 open("%s/devicen.pdf" % work, "wb").write(pdf)
 PY
-ms() { # command... -> best of three wall times in ms
-  local best=0 t s e
-  for _ in 1 2 3; do
-    s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N)
-    t=$(( (e - s) / 1000000 )); if [ $best = 0 ] || [ $t -lt $best ]; then best=$t; fi
-  done
-  echo $best
-}
-args=("$(ms qpdf --stream-data=uncompress "$work/content.pdf" "$work/out.pdf")")
+# shellcheck source=bench-lib.sh
+. "$root/bench/bench-lib.sh"
+# The peers' warnings about the generated files are not the bench's business.
+quiet() { "$@" 2>/dev/null; }
+args=("$(ms quiet qpdf --stream-data=uncompress "$work/content.pdf" "$work/out.pdf")")
 for f in jpeg rgb16 devicen; do
-  args+=("$(ms pdfimages -png "$work/$f.pdf" "$work/$f")")
+  args+=("$(ms quiet pdfimages -png "$work/$f.pdf" "$work/$f")")
 done
 "$root/scripts/wine-exec.sh" "$root/build/x64/bench/pdf_decode_bench.exe" "Z:${work//\//\\}" "${args[@]}"

@@ -34,14 +34,8 @@ out.extend(b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (c
 open(sys.argv[1], "wb").write(out)
 PY
 qpdf --object-streams=generate "$work/objects-plain.pdf" "$work/objects.pdf"
-ms() { # command... -> best of three wall times in ms
-  local best=0 t s e
-  for _ in 1 2 3; do
-    s=$(date +%s%N); "$@" >/dev/null; e=$(date +%s%N)
-    t=$(( (e - s) / 1000000 )); if [ $best = 0 ] || [ $t -lt $best ]; then best=$t; fi
-  done
-  echo $best
-}
+# shellcheck source=bench-lib.sh
+. "$root/bench/bench-lib.sh"
 args=()
 for f in pages objects; do
   args+=("$(ms pdfinfo -f 1 -l 99999 -box "$work/$f.pdf")" "$(ms qpdf --show-npages "$work/$f.pdf")")

@@ -12,14 +12,8 @@ bash "$root/testsupport/make-test-certs.sh" "$work/certs"
 bash "$root/testsupport/tls-fake.sh" start "$work/fake" "$work/certs"
 smtp=$(awk '$1 == "smtp" { print $2 }' "$work/fake/ports.txt")
 head -c $((10 * 1024 * 1024)) /dev/urandom > "$work/attachment.bin"
-ms() { # command... -> best of three wall times in ms
-  local best=0 t s e
-  for _ in 1 2 3; do
-    s=$(date +%s%N); "$@" >/dev/null; e=$(date +%s%N)
-    t=$(( (e - s) / 1000000 )); if [ $best = 0 ] || [ $t -lt $best ]; then best=$t; fi
-  done
-  echo $best
-}
+# shellcheck source=bench-lib.sh
+. "$root/bench/bench-lib.sh"
 swaks_ms=$(ms swaks --server 127.0.0.1 --port "$smtp" --tls --tls-verify --tls-ca-path "$work/certs/ca.pem" \
   --tls-sni localhost --auth LOGIN --auth-user user --auth-password secret --from me@example.com \
   --to swaks@example.org --header "Subject: Bench" --body "Ten megabytes attached." \

@@ -186,6 +186,37 @@ void DocumentPdfWriter::SetFace(const wchar_t* face)
     m_fontChanged = true;
 }
 
+void DocumentPdfWriter::ApplyFontToken(const DocToken* t)
+{
+    switch (t->kind) {
+    case DocKind::BoldOn:
+    case DocKind::BoldOff:
+        m_font.SetBold(t->kind == DocKind::BoldOn);
+        m_fontChanged = true;
+        break;
+    case DocKind::ItalicOn:
+    case DocKind::ItalicOff:
+        m_font.SetItalic(t->kind == DocKind::ItalicOn);
+        m_fontChanged = true;
+        break;
+    case DocKind::FontOn:
+        if (const auto* pair = dynamic_cast<const NamePairPayload*>(t->payload))
+            SetFace(pair->first);
+        break;
+    case DocKind::FontOff:
+    case DocKind::FontDefault:
+        SetFace(m_defaultFace.c_str());
+        m_size = m_defaultSize;
+        break;
+    case DocKind::FontSizeOff:
+        m_size = m_defaultSize;
+        m_fontChanged = true;
+        break;
+    default:
+        break;
+    }
+}
+
 void DocumentPdfWriter::SelectCurrentFont()
 {
     LFontDesc desc;
@@ -389,22 +420,13 @@ void DocumentPdfWriter::LayoutNextLine(const DocToken* from, size_t offset, bool
         }
         case DocKind::BoldOn:
         case DocKind::BoldOff:
-            m_font.SetBold(t->kind == DocKind::BoldOn);
-            m_fontChanged = true;
-            break;
         case DocKind::ItalicOn:
         case DocKind::ItalicOff:
-            m_font.SetItalic(t->kind == DocKind::ItalicOn);
-            m_fontChanged = true;
-            break;
         case DocKind::FontOn:
-            if (const auto* pair = dynamic_cast<const NamePairPayload*>(t->payload))
-                SetFace(pair->first);
-            break;
         case DocKind::FontOff:
         case DocKind::FontDefault:
-            SetFace(m_defaultFace.c_str());
-            m_size = m_defaultSize;
+        case DocKind::FontSizeOff:
+            ApplyFontToken(t);
             break;
         case DocKind::FontSizeOn: {
             m_size = std::max(1, IntOf(t, 24) / 2);
@@ -412,10 +434,6 @@ void DocumentPdfWriter::LayoutNextLine(const DocToken* from, size_t offset, bool
             m_lineHeight = std::max(m_lineHeight, double(m_size));
             break;
         }
-        case DocKind::FontSizeOff:
-            m_size = m_defaultSize;
-            m_fontChanged = true;
-            break;
         case DocKind::LeftIndent:
             m_indent = m_left + IntOf(t) * 72 / 1440;
             break;
@@ -740,13 +758,13 @@ void DocumentPdfWriter::Process(const DocToken* t)
         break;
     case DocKind::BoldOn:
     case DocKind::BoldOff:
-        m_font.SetBold(t->kind == DocKind::BoldOn);
-        m_fontChanged = true;
-        break;
     case DocKind::ItalicOn:
     case DocKind::ItalicOff:
-        m_font.SetItalic(t->kind == DocKind::ItalicOn);
-        m_fontChanged = true;
+    case DocKind::FontOn:
+    case DocKind::FontOff:
+    case DocKind::FontDefault:
+    case DocKind::FontSizeOff:
+        ApplyFontToken(t);
         break;
     case DocKind::UnderlineOn:
     case DocKind::UnderlineOff:
@@ -761,20 +779,11 @@ void DocumentPdfWriter::Process(const DocToken* t)
         m_vertical = IntOf(t);
         m_fontChanged = true;
         break;
-    case DocKind::FontOn:
-        if (const auto* pair = dynamic_cast<const NamePairPayload*>(t->payload))
-            SetFace(pair->first);
-        break;
     case DocKind::DefaultFont:
         if (const auto* pair = dynamic_cast<const NamePairPayload*>(t->payload)) {
             m_defaultFace = pair->second;
             SetFace(m_defaultFace.c_str());
         }
-        break;
-    case DocKind::FontOff:
-    case DocKind::FontDefault:
-        SetFace(m_defaultFace.c_str());
-        m_size = m_defaultSize;
         break;
     case DocKind::FontSizeOn: {
         const int32_t size = std::max(1, IntOf(t, 24) / 2);
@@ -788,10 +797,6 @@ void DocumentPdfWriter::Process(const DocToken* t)
         m_fontChanged = true;
         break;
     }
-    case DocKind::FontSizeOff:
-        m_size = m_defaultSize;
-        m_fontChanged = true;
-        break;
     case DocKind::TextColorOn: {
         const wchar_t* text = NameOf(t);
         SetTextPaint(LColor::Opaque(ReadHexColour(wcscmp(text, L"auto") == 0 ? L"000000" : text)));

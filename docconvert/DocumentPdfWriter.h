@@ -55,6 +55,8 @@ private:
     void ProcessText(const DocToken* token);
     void SelectCurrentFont();
     void SetFace(const wchar_t* face);
+    // The font tokens that measuring and drawing read alike: weight, slant, face, and back to the defaults.
+    void ApplyFontToken(const DocToken* t);
     double Measure(const wchar_t* text, size_t count);
     // The longest prefix of text not wider than room (its width in width).
     size_t LongestPrefix(const wchar_t* text, size_t count, double room, double& width);

@@ -331,33 +331,6 @@ void EncodeHeaderWord(const char* utf8, char* out, uint32_t outSize)
     std::snprintf(out, outSize, "%s", word.Text());
 }
 
-uint32_t Base64EncodedLength(uint32_t byteCount, uint32_t flags)
-{
-    uint32_t c = static_cast<uint32_t>(4ull * byteCount / 3);
-    if (!(flags & kBase64NoPadding))
-        c += byteCount % 3;
-    if ((c % 76) % 4 != 0)
-        c += 4 - (c % 76) % 4;
-    if (!(flags & kBase64NoLineBreaks))
-        c += 2 * (c / 76) + 2;
-    return c;
-}
-
-int Base64CharValue(int character)
-{
-    if (character >= 'A' && character <= 'Z')
-        return character - 'A';
-    if (character >= 'a' && character <= 'z')
-        return character - 'a' + 26;
-    if (character >= '0' && character <= '9')
-        return character - '0' + 52;
-    if (character == '+')
-        return 62;
-    if (character == '/')
-        return 63;
-    return -1;
-}
-
 void FormatMailDate(const SYSTEMTIME& local, int offsetMinutes, char* out, uint32_t outSize)
 {
     static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

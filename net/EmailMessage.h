@@ -55,11 +55,6 @@ bool IsValidRecipientList(const wchar_t* recipients);
 // outSize bytes (terminator included).
 void EncodeHeaderWord(const char* utf8, char* out, uint32_t outSize);
 
-// Base64 sizing: flag 1 no padding, 2 no line breaks.
-uint32_t Base64EncodedLength(uint32_t byteCount, uint32_t flags);
-// 0 to 63 for a base64 character, -1 otherwise.
-int Base64CharValue(int character);
-
 // The "Date:" value for a local time and its offset from UTC in minutes (east positive).
 void FormatMailDate(const SYSTEMTIME& local, int offsetMinutes, char* out, uint32_t outSize);
 

@@ -105,3 +105,12 @@ uint32_t EndProcessesLeftBehind()
     fflush(stderr);
     return static_cast<uint32_t>(toEnd.size());
 }
+
+void EndTestProgram(int result)
+{
+    EndProcessesLeftBehind();
+    fflush(stdout);
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
+    ExitProcess(static_cast<UINT>(result));
+}

@@ -12,3 +12,9 @@
 // console hosts, which belong to one console each. Prints one line per ended process on standard error.
 // Returns how many processes were ended.
 uint32_t EndProcessesLeftBehind();
+
+// The end of a test program once its tests have run (their environments torn down): ends the processes
+// left behind, flushes the output and ends the process at once with the tests' result. Wine's usual
+// teardown (the atexit handlers, then every DLL's detach after the other threads are gone) has, now and
+// then on a loaded machine, kept a test program from ending for good after all its tests had passed.
+[[noreturn]] void EndTestProgram(int result);

@@ -4,6 +4,10 @@
 #include "docconvert/DocTextHelpers.h"
 #include "docconvert/DocumentModel.h"
 #include "docconvert/compound/CompoundFile.h"
+#include "foundation/memory/LBuffer.h"
+#include "foundation/streams/Md4.h"
+
+#include <cmath>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +34,8 @@ enum : uint16_t {
     kSprmCRgFtc2 = 0x4A51,
     kSprmPJc = 0x2461,
     kSprmPShd = 0xC64D,
+    kSprmCPicLocation = 0x6A03,
+    kSprmCFSpec = 0x0855,
 };
 
 bool IsParagraphSprm(uint16_t sprm)
@@ -118,9 +124,100 @@ int32_t IntOf(const DocToken* token)
     return _wtoi(TextOf(token));
 }
 
+// Appends a picture to the "Data" stream bytes: its descriptor (PICF), a shape container naming blip 1,
+// and a blip store entry holding the image. Returns the block's offset, or -1 for a picture of a type
+// other than JPEG, PNG or BMP (written as PNG). A picture wider than the usable width is scaled down.
+int64_t WriteWordPicture(std::string& data, const PicturePayload& picture, int32_t usableWidth, uint32_t shapeId)
+{
+    LBuffer png;
+    const uint8_t* image = picture.bytes;
+    uint32_t imageSize = picture.byteCount;
+    uint16_t blipInstance = 0, blipRecord = 0;
+    uint8_t blipType = 0;
+    if (_wcsicmp(picture.fileType, L"jpg") == 0) {
+        blipInstance = 0x46A;
+        blipRecord = 0xF01D;
+        blipType = 5;
+    } else if (_wcsicmp(picture.fileType, L"png") == 0 || _wcsicmp(picture.fileType, L"bmp") == 0) {
+        if (_wcsicmp(picture.fileType, L"bmp") == 0) {
+            if (!image || ConvertPictureToPngBytes(nullptr, 0, image, imageSize, png) != 0)
+                return -1;
+            image = png.data;
+            imageSize = png.size;
+        }
+        blipInstance = 0x6E0;
+        blipRecord = 0xF01E;
+        blipType = 6;
+    } else {
+        return -1;
+    }
+    if (!image || imageSize == 0 || imageSize > 0x7FFFFFFF - 256)
+        return -1;
+
+    int64_t width = std::llround(picture.width * 1440.0);
+    int64_t height = std::llround(picture.height * 1440.0);
+    if (usableWidth > 0 && width > usableWidth) {
+        height = height * usableWidth / width;
+        width = usableWidth;
+    }
+    width = std::max<int64_t>(0, std::min<int64_t>(width, 0x7FFF));
+    height = std::max<int64_t>(0, std::min<int64_t>(height, 0x7FFF));
+
+    uint8_t uid[16];
+    Md4Digest(image, imageSize, uid);
+    const std::string uidBytes(reinterpret_cast<const char*>(uid), 16);
+    auto header = [](std::string& out, uint32_t verInstance, uint32_t type, uint32_t length) {
+        Append16(out, verInstance);
+        Append16(out, type);
+        Append32(out, length);
+    };
+    std::string block;
+    // PICF: lcb, cbHeader, mm, the metafile header, goal sizes, scaling, borders.
+    Append32(block, 0); // lcb, set below
+    Append16(block, 68);
+    Append16(block, 100);
+    block += std::string(20, '\0');
+    Append16(block, uint32_t(width));
+    Append16(block, uint32_t(height));
+    Append16(block, 1000);
+    Append16(block, 1000);
+    block += std::string(10 + 16 + 6, '\0');
+    // The shape: an FSP and the properties naming blip 1 of the entry that follows.
+    header(block, 0x000F, 0xF004, 42);
+    header(block, 0x04B2, 0xF00A, 8);
+    Append32(block, shapeId);
+    Append32(block, 0xA00);
+    header(block, 0x0033, 0xF00B, 18);
+    for (const auto& property :
+         {std::make_pair(0x007Fu, 0x00E10080u), std::make_pair(0x4104u, 1u), std::make_pair(0x013Fu, 0u)}) {
+        Append16(block, property.first);
+        Append32(block, property.second);
+    }
+    // The blip store entry with its blip embedded.
+    header(block, 2 | (uint32_t(blipType) << 4), 0xF007, imageSize + 61);
+    block += char(blipType);
+    block += char(blipType);
+    block += uidBytes;
+    Append16(block, 0xFF);
+    Append32(block, imageSize + 25);
+    Append32(block, 1); // cRef
+    Append32(block, 0); // foDelay
+    block += std::string(4, '\0');
+    header(block, uint32_t(blipInstance) << 4, blipRecord, imageSize + 17);
+    block += uidBytes;
+    block += char(0xFF);
+    block.append(reinterpret_cast<const char*>(image), imageSize);
+    Put32(block, 0, static_cast<uint32_t>(block.size()));
+
+    const int64_t offset = static_cast<int64_t>(data.size());
+    data += block;
+    return offset;
+}
+
 class WordTextBuilder {
 public:
-    WordTextBuilder()
+    WordTextBuilder(std::string& data, int32_t usablePictureWidth)
+            : m_data(data), m_usablePictureWidth(usablePictureWidth)
     {
         for (const wchar_t* name :
              {L"Times New Roman", L"Symbol", L"Arial", L"Lucida Sans Unicode", L"Tahoma", L"MS Mincho", L"Tahoma"})
@@ -163,6 +260,37 @@ private:
         return false;
     }
     std::vector<size_t> m_open;
+    // The picture character 1 with its location in "Data"; character runs open around it are split so
+    // that its own properties cover it alone.
+    void WritePicture(const PicturePayload& picture)
+    {
+        const int64_t offset = WriteWordPicture(m_data, picture, m_usablePictureWidth, m_nextShapeId);
+        if (offset < 0)
+            return;
+        ++m_nextShapeId;
+        WriteText(L"", 0); // a pending alignment change or list label comes first
+        const uint32_t at = Position();
+        std::vector<PropertyRun> reopened;
+        size_t kept = 0;
+        for (size_t index : m_open) {
+            if (IsParagraphSprm(runs[index].sprm)) {
+                m_open[kept++] = index;
+                continue;
+            }
+            runs[index].end = at;
+            reopened.push_back(runs[index]);
+        }
+        m_open.resize(kept);
+        runs.push_back({kSprmCPicLocation, uint32_t(offset), {}, at, at + 1});
+        runs.push_back({kSprmCFSpec, 1, {}, at, at + 1});
+        text += L'\x01';
+        m_markJustWritten = false;
+        for (const PropertyRun& r : reopened)
+            Open(r.sprm, r.value, r.bytes);
+    }
+    std::string& m_data;
+    int32_t m_usablePictureWidth;
+    uint32_t m_nextShapeId = 1;
     std::string ShadingOperand(uint32_t colorRef)
     {
         std::string b(1, char(10));
@@ -417,6 +545,11 @@ void WordTextBuilder::Walk(const ConvertedDocument& document)
         case DocKind::CellEnd:
             m_cellOpen = false;
             break;
+        case DocKind::Picture:
+            if (!m_skipDepth)
+                if (const auto* picture = dynamic_cast<const PicturePayload*>(t->payload))
+                    WritePicture(*picture);
+            break;
         case DocKind::ListBegin:
             m_listActive = true;
             m_itemPending = false;
@@ -603,7 +736,16 @@ bool WriteWordDocument(const wchar_t* path, const ConvertedDocument& document, L
     if (word.size() != kTextStart || table.size() < 1027)
         return false;
 
-    WordTextBuilder builder;
+    // Pictures fit the page's usable width: the settings' margins when they are to be used, else 1,800
+    // twips each.
+    const DocumentSettings settings = ReadDocumentSettings();
+    const int32_t usableWidth = settings.overwriteMargin
+                                        ? 12240 - settings.LeftMarginTwips() - settings.RightMarginTwips()
+                                        : 12240 - 2 * 1800;
+    CompoundStream* dataStream = file.FindStream("Data", 0);
+    std::string data = StreamBytes(dataStream);
+    const size_t templateDataSize = data.size();
+    WordTextBuilder builder(data, usableWidth);
     builder.Walk(document);
     // The final paragraph mark alone is no text.
     if (builder.text.size() <= 1 || IsTaskStopping(task))
@@ -692,6 +834,8 @@ bool WriteWordDocument(const wchar_t* path, const ConvertedDocument& document, L
     if (IsTaskStopping(task))
         return false;
     if (!PutStream(file, "1Table", table) || !PutStream(file, "WordDocument", word))
+        return false;
+    if (dataStream && data.size() != templateDataSize && !PutStream(file, "Data", data))
         return false;
     return file.Save(path, task);
 }

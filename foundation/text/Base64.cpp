@@ -102,24 +102,32 @@ void EncodeBase64W(LString& out, const void* data, uint32_t n)
     *p = 0;
 }
 
-namespace {
-
-int Base64Value(wchar_t c)
+uint32_t Base64EncodedLength(uint32_t byteCount, uint32_t flags)
 {
-    if (c >= L'A' && c <= L'Z')
-        return c - L'A';
-    if (c >= L'a' && c <= L'z')
-        return c - L'a' + 26;
-    if (c >= L'0' && c <= L'9')
-        return c - L'0' + 52;
-    if (c == L'+')
+    uint32_t c = static_cast<uint32_t>(4ull * byteCount / 3);
+    if (!(flags & kBase64NoPadding))
+        c += byteCount % 3;
+    if ((c % 76) % 4 != 0)
+        c += 4 - (c % 76) % 4;
+    if (!(flags & kBase64NoLineBreaks))
+        c += 2 * (c / 76) + 2;
+    return c;
+}
+
+int Base64CharValue(int character)
+{
+    if (character >= 'A' && character <= 'Z')
+        return character - 'A';
+    if (character >= 'a' && character <= 'z')
+        return character - 'a' + 26;
+    if (character >= '0' && character <= '9')
+        return character - '0' + 52;
+    if (character == '+')
         return 62;
-    if (c == L'/')
+    if (character == '/')
         return 63;
     return -1;
 }
-
-} // namespace
 
 bool DecodeBase64Text(LBuffer& out, const wchar_t* text)
 {
@@ -136,7 +144,7 @@ bool DecodeBase64Text(LBuffer& out, const wchar_t* text)
     uint32_t bits = 0;
     int pending = 0;
     for (size_t i = 0; i < length; ++i) {
-        const int value = Base64Value(text[i]);
+        const int value = Base64CharValue(text[i]);
         if (value < 0)
             continue;
         bits = bits << 6 | static_cast<uint32_t>(value);

@@ -15,6 +15,12 @@ constexpr uint32_t kBase64NoLineBreaks = 2; // one line instead of lines of 76 c
 // partial line has none. The result is terminated; when the string cannot grow, it holds what fit.
 void EncodeBase64(LByteString& out, const void* data, uint32_t n, uint32_t flags);
 
+// The mail code's size estimate for byteCount bytes of base64 with these flags: groups rounded up within
+// each 76-character line, and without kBase64NoLineBreaks a CR LF for every line and one more.
+uint32_t Base64EncodedLength(uint32_t byteCount, uint32_t flags);
+// 0 to 63 for a base64 character, -1 otherwise.
+int Base64CharValue(int character);
+
 // Base64 of n bytes into a wide string: one line, with "=" padding. Null data leaves it empty.
 void EncodeBase64W(LString& out, const void* data, uint32_t n);
 

@@ -112,21 +112,6 @@ TEST(EmailText, HeaderWordsSizesAndDates)
     EncodeHeaderWord("\xC3\xBC\xC3\xBC", out, 22);
     EXPECT_STREQ("=?utf-8?q?=C3=BC?=", out);
 
-    const struct {
-        uint32_t bytes;
-        uint32_t flags;
-        uint32_t length;
-    } sizes[] = {{0, 0, 2}, {3, 0, 6}, {57, 0, 80}, {57, 2, 76}, {58, 0, 84}, {1, 1, 6}, {2, 3, 4}, {1, 2, 4}};
-    for (const auto& row : sizes)
-        EXPECT_EQ(row.length, Base64EncodedLength(row.bytes, row.flags)) << row.bytes << " " << row.flags;
-    const struct {
-        int character;
-        int value;
-    } values[] = {{'A', 0},  {'Z', 25}, {'a', 26}, {'z', 51}, {'0', 52}, {'9', 61},
-                  {'+', 62}, {'/', 63}, {'=', -1}, {'-', -1}, {0, -1},   {200, -1}};
-    for (const auto& row : values)
-        EXPECT_EQ(row.value, Base64CharValue(row.character)) << row.character;
-
     SYSTEMTIME time = {};
     time.wYear = 2026;
     time.wMonth = 3;

@@ -304,3 +304,35 @@ TEST_F(PresetTargets, ShapeThumbnailsAreCentredAndOutlinesWhiteOnTransparent)
         EXPECT_EQ(Pixel32At(picture, 0, 0) >> 24, 0u); // the background is transparent
     }
 }
+
+// The outline's strokes, 4 units wide, come out under two pixels wide: at every thumbnail size each side
+// of the square keeps a line of its own.
+TEST_F(PresetTargets, OutlineThumbnailsKeepEverySideOfTheSquareAtEverySize)
+{
+    for (int32_t side = 60; side <= 80; ++side) {
+        SCOPED_TRACE(side);
+        ElementPreset*& outlines = NewList();
+        ASSERT_EQ(BuildShapePresets(outlines, side, side, true), 20);
+        LImage& square = *PresetAt(outlines, 3)->picture->GetImage();
+        // Drawn pixels of each row and column.
+        std::vector<int> rows(side), columns(side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (Pixel32At(square, x, y) >> 24) {
+                    ++rows[y];
+                    ++columns[x];
+                }
+        // Top and bottom sides are rows drawn across most of the width, in the upper and lower half;
+        // left and right sides likewise columns.
+        auto sideIn = [&](const std::vector<int>& counts, int from, int to) {
+            for (int i = from; i < to; ++i)
+                if (counts[i] > side / 2)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(sideIn(rows, 0, side / 2)) << "top";
+        EXPECT_TRUE(sideIn(rows, side / 2, side)) << "bottom";
+        EXPECT_TRUE(sideIn(columns, 0, side / 2)) << "left";
+        EXPECT_TRUE(sideIn(columns, side / 2, side)) << "right";
+    }
+}

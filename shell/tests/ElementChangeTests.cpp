@@ -550,6 +550,57 @@ TEST_F(ElementChangeTest, APicturesTransformationStaysOpenUntilConfirmedOrDroppe
     }
 }
 
+TEST_F(ElementChangeTest, ADraggedSkewHandleConfirmedWithEnterIsOneStepThatUndoTakesBack)
+{
+    // At the zoom a new project fits at, and at 100%.
+    for (const int zoom : {0, kCmdZoom100}) {
+        SCOPED_TRACE(zoom == 0 ? "fitted zoom" : "100%");
+        if (zoom != 0)
+            SendMessageW(window, WM_COMMAND, zoom, 0);
+        SendMessageW(window, WM_COMMAND, kCmdSelectTool, 0);
+        LImage picture;
+        picture.Create(kPixelFormatBGRA32, 80, 60);
+        picture.Fill(0xFF336699u);
+        auto* image = new ImageElement(picture);
+        image->SetPosition(100, 80, false, false);
+        Tool* added = editor.CurrentDocument()->AddElement(image, Layer0(), true, true, nullptr);
+        ASSERT_NE(nullptr, added);
+        ASSERT_TRUE(editor.Tools()->Registry().SelectElement(added, false));
+        Settled();
+        auto* tool = dynamic_cast<TransformTool*>(editor.Canvas()->GetActiveTool());
+        ASSERT_NE(nullptr, tool);
+        const uint32_t steps = CurrentProject()->history.GetCount();
+        SendMessageW(window, WM_COMMAND, kCmdSkewElement, 0);
+        Settled();
+        ASSERT_TRUE(tool->IsTransforming());
+
+        // The top edge's handle (its middle) dragged 30 canvas pixels right; the posted press, move and
+        // release are handled before anything is read.
+        Drag(140, 80, 170, 80);
+        shelltest::Pump();
+        Settled();
+        LPointF shear{}, origin{};
+        EXPECT_TRUE(tool->GetSkew(shear, origin));
+        EXPECT_NEAR(30.0f, shear.x, 2.0f);
+        EXPECT_TRUE(tool->IsTransforming());
+        EXPECT_EQ(steps, CurrentProject()->history.GetCount());
+        ASSERT_TRUE(editor.TranslateKey(window, WM_KEYDOWN, VK_RETURN, 0));
+        ASSERT_TRUE(shelltest::PumpUntil([&] { return !tool->HasPendingChange(); }));
+        Settled();
+        EXPECT_EQ(steps + 1, CurrentProject()->history.GetCount());
+        LImage shown;
+        ASSERT_TRUE(image->CopyPicture(shown));
+        EXPECT_NEAR(110, shown.format.width, 2);
+        EXPECT_EQ(60, shown.format.height);
+        editor.UpdateControls();
+        SendMessageW(window, WM_COMMAND, kCmdUndo, 0);
+        Settled();
+        ASSERT_TRUE(image->CopyPicture(shown));
+        EXPECT_EQ(80, shown.format.width);
+        EXPECT_EQ(60, shown.format.height);
+    }
+}
+
 TEST_F(ElementChangeTest, AnExactBoxForAGroupFitsItsMembersAsOneStep)
 {
     Element* first = DrawShape(kCmdRectangle, 40, 40, 140, 100);

@@ -18,7 +18,5 @@ int main(int argc, char** argv)
     if (staleLock && staleLock[0])
         DeleteFileW(staleLock);
     testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    EndProcessesLeftBehind();
-    return result;
+    EndTestProgram(RUN_ALL_TESTS());
 }

@@ -321,6 +321,10 @@ struct WorkDestination {
     LImage* pixels = nullptr; // null: draw through the graphics
     int offsetX = 0;
     int offsetY = 0;
+    // A target that shrinks what it draws: device = shrink x (work position + shift).
+    bool shrinks = false;
+    LPointF shrink = {1.0f, 1.0f};
+    LPointF shift = {0.0f, 0.0f};
 };
 
 // Lays the straight-alpha source over the destination with its top-left at (left, top).
@@ -351,9 +355,75 @@ void ComposeOver(LImage& destination, const LImage& source, int left, int top)
     }
 }
 
+// The straight-alpha source reduced to width x height: each pixel is the alpha-weighted mean of the
+// source pixels its box covers, and its alpha their mean alpha.
+bool ReduceByArea(const LImage& source, LImage& reduced, int width, int height)
+{
+    const int sourceWidth = source.format.width, sourceHeight = source.format.height;
+    if (width <= 0 || height <= 0 || width > sourceWidth || height > sourceHeight)
+        return false;
+    reduced.Create(kPixelFormatBGRA32, width, height);
+    if (!reduced.IsValid())
+        return false;
+    std::vector<int> columns(static_cast<size_t>(width) + 1), rows(static_cast<size_t>(height) + 1);
+    for (int i = 0; i <= width; ++i)
+        columns[i] = static_cast<int>(static_cast<int64_t>(i) * sourceWidth / width);
+    for (int j = 0; j <= height; ++j)
+        rows[j] = static_cast<int>(static_cast<int64_t>(j) * sourceHeight / height);
+    // Per source row and reduced column: the sums of blue, green and red times alpha, and of alpha.
+    std::vector<uint64_t> sums(static_cast<size_t>(sourceHeight) * width * 4);
+    const uint8_t* pixels = const_cast<LImage&>(source).GetPixels();
+    for (int y = 0; y < sourceHeight; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * source.rowStride0;
+        uint64_t* out = sums.data() + static_cast<size_t>(y) * width * 4;
+        for (int i = 0; i < width; ++i, out += 4)
+            for (int x = columns[i]; x < columns[i + 1]; ++x) {
+                const uint8_t* p = row + x * 4;
+                out[0] += uint64_t(p[0]) * p[3];
+                out[1] += uint64_t(p[1]) * p[3];
+                out[2] += uint64_t(p[2]) * p[3];
+                out[3] += p[3];
+            }
+    }
+    for (int j = 0; j < height; ++j) {
+        uint8_t* d = reduced.GetPixels() + static_cast<size_t>(j) * reduced.rowStride0;
+        for (int i = 0; i < width; ++i, d += 4) {
+            uint64_t b = 0, g = 0, r = 0, a = 0;
+            for (int y = rows[j]; y < rows[j + 1]; ++y) {
+                const uint64_t* in = sums.data() + (static_cast<size_t>(y) * width + i) * 4;
+                b += in[0], g += in[1], r += in[2], a += in[3];
+            }
+            const uint64_t count = uint64_t(columns[i + 1] - columns[i]) * uint64_t(rows[j + 1] - rows[j]);
+            if (a == 0) {
+                d[0] = d[1] = d[2] = d[3] = 0;
+                continue;
+            }
+            d[0] = static_cast<uint8_t>((b + a / 2) / a);
+            d[1] = static_cast<uint8_t>((g + a / 2) / a);
+            d[2] = static_cast<uint8_t>((r + a / 2) / a);
+            d[3] = static_cast<uint8_t>((a + count / 2) / count);
+        }
+    }
+    return true;
+}
+
 void DrawWork(WorkDestination& onto, const FreehandWorkImage& work)
 {
-    if (onto.pixels) {
+    // On a shrinking target the work image is first reduced to the size it covers, every work pixel
+    // weighing in: a sample every few work pixels skipped strokes thinner than its step, so that a
+    // small thumbnail lost whole sides of an outline.
+    if (onto.pixels && onto.shrinks) {
+        LImage reduced;
+        const int width = std::max(1, static_cast<int>(std::lround(work.image.format.width * onto.shrink.x)));
+        const int height = std::max(1, static_cast<int>(std::lround(work.image.format.height * onto.shrink.y)));
+        if (ReduceByArea(work.image, reduced, width, height)) {
+            ComposeOver(*onto.pixels, reduced,
+                        static_cast<int>(std::lround(onto.shrink.x * (work.left + onto.shift.x))),
+                        static_cast<int>(std::lround(onto.shrink.y * (work.top + onto.shift.y))));
+            return;
+        }
+    }
+    if (onto.pixels && !onto.shrinks) {
         ComposeOver(*onto.pixels, work.image, static_cast<int>(work.left) + onto.offsetX,
                     static_cast<int>(work.top) + onto.offsetY);
         return;
@@ -384,6 +454,13 @@ int RasterTarget::DrawFreehandStroke(int* status, LTaskContext* task, int tipTyp
         onto.pixels = &m_drawImage;
         onto.offsetX = static_cast<int>(offset.x);
         onto.offsetY = static_cast<int>(offset.y);
+    } else if (GetRotation() == 0.0f && scale.x > 0.0f && scale.y > 0.0f && scale.x <= 1.0f && scale.y <= 1.0f &&
+               (scale.x < 1.0f || scale.y < 1.0f) && (clip.Width() == 0.0f || clip.Height() == 0.0f) &&
+               m_drawImage.IsValid() && m_drawImage.format.format == kPixelFormatBGRA32) {
+        onto.pixels = &m_drawImage;
+        onto.shrinks = true;
+        onto.shrink = scale;
+        onto.shift = offset;
     }
     int result = kDrawNotDrawn;
     if (width == 1.0f || (params->fill.stroke.IsGradient() && tipType == 0))

@@ -1,5 +1,5 @@
-// The main function of the test programs: runs the tests, then ends the processes they left running,
-// so that none of them holds the program's output open after it has ended.
+// The main function of the test programs: runs the tests, then ends the processes they left running, so
+// that none of them holds the program's output open, and ends the program (EndTestProgram).
 #include "testsupport/ProcessesLeftBehind.h"
 
 #include <gmock/gmock.h>
@@ -7,7 +7,5 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    EndProcessesLeftBehind();
-    return result;
+    EndTestProgram(RUN_ALL_TESTS());
 }

@@ -60,6 +60,18 @@ std::string WordInteropLine(const DocToken* t)
     }
 }
 
+// Converts input to output through ConvertDocument, as the program does, and expects it to succeed.
+void RunWordInteropConversion(LTaskContext& task, const std::wstring& input, const std::wstring& output)
+{
+    ConversionRequest* request = ConversionRequest::Create(input.c_str(), output.c_str());
+    ASSERT_NE(nullptr, request);
+    request->AddRef();
+    int result = -1;
+    ConvertDocument(&result, &task, request);
+    EXPECT_EQ(0, result) << request->code;
+    request->Release();
+}
+
 } // namespace
 
 TEST(WordInterop, ConvertsForTheInteropCheck)
@@ -68,17 +80,12 @@ TEST(WordInterop, ConvertsForTheInteropCheck)
     if (!out || !*out)
         GTEST_SKIP() << "QUORVEL_WORD_INTEROP_OUT names the folder for word-interop.sh";
     LNullTaskContext task;
+    std::string pngBytes; // the picture of LibreOffice's png.doc, written again into ours.doc
     for (const char* name : {"bold", "table", "lists", "png", "jpeg", "link"}) {
         SCOPED_TRACE(name);
         const std::wstring input = WordInteropPath(out, std::string(name) + ".doc");
         const std::wstring output = WordInteropPath(out, std::string(name) + "-ours.txt");
-        ConversionRequest* request = ConversionRequest::Create(input.c_str(), output.c_str());
-        ASSERT_NE(nullptr, request);
-        request->AddRef();
-        int result = -1;
-        ConvertDocument(&result, &task, request);
-        EXPECT_EQ(0, result) << request->code;
-        request->Release();
+        RunWordInteropConversion(task, input, output);
 
         ConvertedDocument document;
         wchar_t error[260] = {};
@@ -86,29 +93,35 @@ TEST(WordInterop, ConvertsForTheInteropCheck)
         const std::wstring listing = WordInteropPath(out, std::string(name) + "-tokens.txt");
         FILE* file = _wfopen(listing.c_str(), L"wb");
         ASSERT_NE(nullptr, file);
-        for (const DocToken* t = document.tokens; t; t = t->next)
+        for (const DocToken* t = document.tokens; t; t = t->next) {
             fprintf(file, "%s\n", WordInteropLine(t).c_str());
+            const auto* picture = dynamic_cast<const PicturePayload*>(t->payload);
+            if (picture && std::string(name) == "png" && picture->bytes)
+                pngBytes.assign(reinterpret_cast<const char*>(picture->bytes), picture->byteCount);
+        }
         fclose(file);
     }
 
-    // Our .doc, whose words the script knows: a bold word, a centred paragraph, a numbered list.
+    // Our .doc, whose words the script knows: a bold word, a centred paragraph, a numbered list, and
+    // LibreOffice's PNG picture, one inch wide, inside the closing paragraph.
     ConvertedDocument ours;
     docconvert_tests::DocBuilder b(ours);
     b.Text(L"Quorvel opening ").Add(DocKind::BoldOn).Text(L"Boldword").Add(DocKind::BoldOff).Text(L" plain");
     b.Add(DocKind::ParagraphEnd).Add(DocKind::AlignCenter).Text(L"Centred words").Add(DocKind::ParagraphEnd);
     b.Add(DocKind::ListBegin).Level(0, kListDecimal, L"%1.").Int(DocKind::ListLevel, 0);
     b.Add(DocKind::ListItem).Text(L"Itemone").Add(DocKind::ListItem).Text(L"Itemtwo").Add(DocKind::ListEnd);
-    b.Add(DocKind::AlignLeft).Text(L"Closing words").Add(DocKind::ParagraphEnd);
+    b.Add(DocKind::AlignLeft).Text(L"Closing ");
+    ASSERT_FALSE(pngBytes.empty());
+    auto* picture = new PicturePayload;
+    wcscpy(picture->fileType, L"png");
+    picture->width = picture->height = 1.0;
+    ASSERT_TRUE(picture->SetBytes(pngBytes.data(), uint32_t(pngBytes.size())));
+    b.Append(DocKind::Picture, picture);
+    b.Text(L" words").Add(DocKind::ParagraphEnd);
     EXPECT_TRUE(WriteWordDocument(WordInteropPath(out, "ours.doc").c_str(), ours, &task));
 
     // The same words as PDF, through the conversion a user runs on that .doc.
     const std::wstring doc = WordInteropPath(out, "ours.doc");
     const std::wstring pdf = WordInteropPath(out, "ours.pdf");
-    ConversionRequest* request = ConversionRequest::Create(doc.c_str(), pdf.c_str());
-    ASSERT_NE(nullptr, request);
-    request->AddRef();
-    int result = -1;
-    ConvertDocument(&result, &task, request);
-    EXPECT_EQ(0, result) << request->code;
-    request->Release();
+    RunWordInteropConversion(task, doc, pdf);
 }

@@ -5,6 +5,7 @@
 #include "docconvert/tests/TokenDump.h"
 #include "docconvert/word97/WordReader.h"
 #include "docconvert/word97/WordWriter.h"
+#include "foundation/settings/LSettings.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/StoppedTaskContext.h"
 
@@ -40,6 +41,56 @@ protected:
         EXPECT_TRUE(WriteWordDocument(path.c_str(), document, &task));
         return path;
     }
+};
+
+// A picture token of a file type, size in inches and bytes.
+PicturePayload* MakeWriterPicture(const wchar_t* type, double width, double height, const std::string& bytes)
+{
+    auto* picture = new PicturePayload;
+    wcscpy(picture->fileType, type);
+    picture->width = width;
+    picture->height = height;
+    picture->SetBytes(bytes.data(), uint32_t(bytes.size()));
+    return picture;
+}
+
+// Pictures read the margins from the settings: each test has its own settings root.
+class WordWriterPictures : public WordWriterFiles {
+protected:
+    void SetUp() override
+    {
+        WordWriterFiles::SetUp();
+        _snwprintf(m_root, MAX_PATH, L"Software\\Qib Software\\QuorvelWordWriterTest-%lu", GetCurrentProcessId());
+        m_root[MAX_PATH - 1] = 0;
+        SetSettingsRootForTesting(m_root);
+    }
+    void TearDown() override
+    {
+        DeleteRegistryTree(HKEY_CURRENT_USER, m_root);
+        SetSettingsRootForTesting(nullptr);
+        WordWriterFiles::TearDown();
+    }
+
+    // Writes the document and reads it back with our reader.
+    std::vector<std::string> RoundTrip(const ConvertedDocument& document, ConvertedDocument& back)
+    {
+        const std::wstring path = Write(document);
+        wchar_t error[260] = {};
+        LNullTaskContext task;
+        EXPECT_TRUE(ReadWordDocument(error, path.c_str(), back, &task));
+        return docconvert_tests::DumpTokens(back);
+    }
+
+    static const PicturePayload* FirstPicture(const ConvertedDocument& document)
+    {
+        for (const DocToken* t = document.tokens; t; t = t->next)
+            if (t->kind == DocKind::Picture)
+                return dynamic_cast<const PicturePayload*>(t->payload);
+        return nullptr;
+    }
+
+private:
+    wchar_t m_root[MAX_PATH] = {};
 };
 
 } // namespace
@@ -148,4 +199,87 @@ TEST_F(WordWriterFiles, EmptyTextAndStopsWriteNothing)
     StoppedContext stopped;
     EXPECT_FALSE(WriteWordDocument(path.c_str(), document, &stopped));
     EXPECT_EQ("old", ReadWholeFile(path));
+}
+
+TEST_F(WordWriterPictures, InlinePictureBetweenBoldTextReadsBack)
+{
+    ConvertedDocument document;
+    docconvert_tests::DocBuilder(document)
+            .Add(DocKind::BoldOn)
+            .Text(L"a")
+            .Append(DocKind::Picture, MakeWriterPicture(L"png", 2.0, 1.0, "PNGBYTES"))
+            .Text(L"b")
+            .Add(DocKind::BoldOff);
+    ConvertedDocument back;
+    const std::vector<std::string> tokens = RoundTrip(document, back);
+    const auto at = [&](const char* token) { return std::find(tokens.begin(), tokens.end(), token) - tokens.begin(); };
+    // The bold run is split around the picture character and goes on after it.
+    EXPECT_LT(at("Text:a"), at("Picture:png"));
+    EXPECT_LT(at("Picture:png"), at("Text:b"));
+    EXPECT_LT(at("BoldOn"), at("Text:a"));
+    EXPECT_NE(tokens.end(), std::find(tokens.begin() + at("Picture:png"), tokens.end(), "BoldOn"))
+            << "bold reopened after the picture";
+    const PicturePayload* picture = FirstPicture(back);
+    ASSERT_NE(nullptr, picture);
+    EXPECT_DOUBLE_EQ(2.0, picture->width);
+    EXPECT_DOUBLE_EQ(1.0, picture->height);
+    EXPECT_EQ("PNGBYTES", std::string(reinterpret_cast<const char*>(picture->bytes), picture->byteCount));
+
+    // The PICF's lcb covers the whole block appended to "Data": descriptor, shape and blip store entry.
+    CompoundFile file;
+    ASSERT_TRUE(file.Open(PathOf(L"out.doc").c_str()));
+    const CompoundStream* data = file.FindStream("Data", 0);
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ(1u + 187 + 8, data->data.size);
+    EXPECT_EQ(187u + 8, WriterLe32(data, 1));
+    EXPECT_EQ(68, WriterLe16(data, 1 + 4));
+}
+
+TEST_F(WordWriterPictures, SizesFormatsAndLeftOutTypes)
+{
+    const struct {
+        const char* name;
+        const wchar_t* type;
+        std::string bytes;
+        double width; // inches
+        bool settingsMargins;
+        const char* readType; // null: no picture
+        double readWidth;
+        double readHeight;
+    } cases[] = {
+            {"jpeg kept", L"jpg", "JPEGBYTES", 1.0, false, "jpg", 1.0, 0.5},
+            // 12,240 twips less two 1-inch margins of the settings: 9,360 twips.
+            {"wide, settings margins", L"png", "PNGBYTES", 10.0, true, "png", 6.5, 3.25},
+            // Without the settings, 1,800-twip margins leave 8,640 twips.
+            {"wide, default margins", L"png", "PNGBYTES", 10.0, false, "png", 6.0, 3.0},
+            {"bmp as png", L"bmp", docconvert_tests::TinyBmp(), 1.0, false, "png", 1.0, 0.5},
+            {"gif left out", L"gif", "GIF89a", 1.0, false, nullptr, 0, 0},
+            {"undecodable bmp left out", L"bmp", "BMxx", 1.0, false, nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettingBool(kDocumentSettingsSection, L"OverwriteMargin", c.settingsMargins);
+        ConvertedDocument document;
+        docconvert_tests::DocBuilder(document)
+                .Text(L"x")
+                .Append(DocKind::Picture, MakeWriterPicture(c.type, c.width, c.width / 2, c.bytes))
+                .Text(L"y");
+        ConvertedDocument back;
+        const std::vector<std::string> tokens = RoundTrip(document, back);
+        // The text around the picture stays.
+        std::string text;
+        for (const std::string& token : tokens)
+            if (token.rfind("Text:", 0) == 0)
+                text += token.substr(5);
+        EXPECT_EQ("xy", text);
+        const PicturePayload* picture = FirstPicture(back);
+        if (!c.readType) {
+            EXPECT_EQ(nullptr, picture);
+            continue;
+        }
+        ASSERT_NE(nullptr, picture);
+        EXPECT_EQ(c.readType, docconvert_tests::Narrow(picture->fileType));
+        EXPECT_NEAR(c.readWidth, picture->width, 1e-9);
+        EXPECT_NEAR(c.readHeight, picture->height, 1e-9);
+    }
 }

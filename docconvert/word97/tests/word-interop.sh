@@ -2,13 +2,13 @@
 # LibreOffice against the Word 97-2003 reader (WordInterop.ConvertsForTheInteropCheck): LibreOffice's .doc
 # files (bold, a table, two lists, a PNG and a JPEG picture, a hyperlink) become text with the words of
 # LibreOffice's own text export, and the pictures and the link come through as tokens; the .doc we write
-# is read by antiword, catdoc and LibreOffice with our words and bold, and its PDF passes qpdf --check and
+# is read by antiword, catdoc and LibreOffice with our words, bold and picture, and its PDF passes qpdf --check and
 # gives our words to pdftotext.
 # Usage: word-interop.sh <emulator> <docconvert_tests.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../testsupport/interop-lib.sh"
-interop_begin docconvert-word-interop "$1" "$2" soffice python3 antiword catdoc qpdf pdftotext pdffonts
+interop_begin docconvert-word-interop "$1" "$2" soffice python3 antiword catdoc qpdf pdftotext pdffonts pdfimages
 # The system's python3 holds the Debian modules (PIL) even where another python3 comes first on the path.
 py=python3
 [ -x /usr/bin/python3 ] && py=/usr/bin/python3
@@ -60,11 +60,28 @@ expected="Quorvel opening Boldword plain Centred words Itemone Itemtwo Closing w
 check "ours.doc written" test -s "$out/ours.doc"
 antiword "$out/ours.doc" > "$out/antiword.txt" 2>&1 || true
 catdoc -d utf-8 "$out/ours.doc" > "$out/catdoc.txt" 2>&1 || true
-(cd "$out" && soffice_run --convert-to 'txt:Text (encoded):UTF8' ours.doc && soffice_run --convert-to html ours.doc)
-check "antiword reads our words" test "$(words "$out/antiword.txt")" = "$expected"
-check "catdoc reads our words" test "$(words "$out/catdoc.txt")" = "$expected"
+(cd "$out" && soffice_run --convert-to 'txt:Text (encoded):UTF8' ours.doc && soffice_run --convert-to html ours.doc &&
+  soffice_run --convert-to odt ours.doc)
+# antiword marks the picture "[pic]"; catdoc leaves out the text before a picture character on its line,
+# in LibreOffice's own .doc files as well.
+check "antiword reads our words and the picture" \
+  test "$(words "$out/antiword.txt")" = "${expected/Closing/Closing pic}"
+check "catdoc reads our words" test "$(words "$out/catdoc.txt")" = "${expected/Closing /}"
 check "LibreOffice reads our words" test "$(words "$out/ours.txt")" = "$expected"
 check "LibreOffice finds bold" grep -qi '<b>boldword</b>' <(tr -d '\n' < "$out/ours.html")
+check "LibreOffice finds our red 8 x 8 PNG, one inch wide" "$py" - "$out/ours.odt" <<'PY'
+import io, re, sys, zipfile
+from PIL import Image
+odt = zipfile.ZipFile(sys.argv[1])
+pictures = [n for n in odt.namelist() if n.startswith("Pictures/")]
+assert len(pictures) == 1, pictures
+image = Image.open(io.BytesIO(odt.read(pictures[0]))).convert("RGB")
+assert image.size == (8, 8) and image.getpixel((4, 4)) == (255, 0, 0), (image.size, image.getpixel((4, 4)))
+frame = re.search(r'<draw:frame[^>]*svg:width="([0-9.]+)(in|cm)"', odt.read("content.xml").decode())
+assert frame, "no frame"
+inches = float(frame.group(1)) / (2.54 if frame.group(2) == "cm" else 1)
+assert abs(inches - 1.0) < 0.01, inches
+PY
 check "olefile lists our streams with their sizes" "$py" - "$out/ours.doc" <<'PY'
 import sys, olefile
 ole = olefile.OleFileIO(sys.argv[1])
@@ -78,6 +95,7 @@ PY
 check "our PDF passes qpdf --check" qpdf --check "$out/ours.pdf"
 pdftotext "$out/ours.pdf" "$out/pdftotext.txt" 2>&1 || true
 check "pdftotext reads our words" test "$(words "$out/pdftotext.txt")" = "$expected"
+check "our PDF holds the picture" test "$(pdfimages -list "$out/ours.pdf" | tail -n +3 | wc -l)" = 1
 # The .doc names Times New Roman: the text's font is listed (standard or embedded).
 check "pdffonts lists the text's font" grep -qiE 'Times|Serif' <(pdffonts "$out/ours.pdf")
 if [ "$failed" != 0 ]; then

@@ -159,6 +159,16 @@ TEST_F(WordPerfectFiles, InstalledTableMapsTheTypographicSet)
               Read(WpHeader(0x0A, 2, 0) + std::string("\xF0\x48\x04\xF0\xF0\x16\x04\xF0\xF0\x29\x01\xF0", 12), &ok));
 }
 
+TEST_F(WordPerfectFiles, TableFoundBesideTheProgram)
+{
+    // No path set for testing: the reader takes doc\wpdcharset6.enc from the test program's folder, where
+    // the build puts it as it does beside quorvel.exe.
+    SetWordPerfectCharsetPathForTesting(nullptr);
+    bool ok = false;
+    EXPECT_EQ(WpTokens{"Text:<20AC>"}, Read(WpHeader(0x0A, 2, 0) + std::string("\xF0\x48\x04\xF0", 4), &ok));
+    EXPECT_TRUE(ok);
+}
+
 TEST(WordPerfectText, TrimBlanksOnlyRemovesSpaces)
 {
     const struct {

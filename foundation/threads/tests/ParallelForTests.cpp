@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -452,7 +453,8 @@ TEST(RunParallelFor, ALoopStartedFromABandRunsOnThatBandsThread)
 namespace {
 
 // This test program doubles as a child process that uses the workers and ends: started with the variable
-// set and a filter that selects only ParallelForChild.Exit, it runs loops and returns from main.
+// set and a filter that selects only ParallelForChild.Exit, it runs loops and ends through exit(), as a
+// program's main returns.
 const wchar_t kBandsChildVariable[] = L"QUORVEL_BANDS_CHILD";
 
 // Waits at most a minute for the child.
@@ -505,6 +507,8 @@ TEST(ParallelForChild, Exit)
                 RunParallelFor(loopContext, loopJob, 1000);
         }).detach();
     }
+    // The end a program's main takes when it returns: the atexit handlers, then ExitProcess.
+    std::exit(HasFailure() ? 1 : 0);
 }
 
 namespace {
