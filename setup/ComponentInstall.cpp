@@ -115,11 +115,16 @@ void SetComponentRootsForTesting(const wchar_t* programFiles, const wchar_t* app
     CopyToBufferW(g_appDataRoot, appData ? appData : L"", kPathChars);
 }
 
+void OpenAddressInBrowser(const wchar_t* address)
+{
+    g_prompts.openAddress(address);
+}
+
 void OpenInstallerWebAddress(const wchar_t* installerName)
 {
     wchar_t address[kPathChars];
     FormatInstallerWebAddress(address, installerName);
-    g_prompts.openAddress(address);
+    OpenAddressInBrowser(address);
 }
 
 void GetInstallRootFolders(wchar_t* programFiles, wchar_t* appData)

@@ -60,6 +60,8 @@ struct ComponentInstallPrompts {
 };
 ComponentInstallPrompts SetComponentInstallPromptsForTesting(const ComponentInstallPrompts* prompts);
 
+// Opens an address through the prompts' browser hook.
+void OpenAddressInBrowser(const wchar_t* address);
 // Opens the installer's address on the web site ("https://<web host>/components/<name>.exe") through the
 // prompts' browser hook.
 void OpenInstallerWebAddress(const wchar_t* installerName);
