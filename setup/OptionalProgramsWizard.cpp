@@ -30,17 +30,12 @@ constexpr int kProgressBarItem = 120;
 constexpr int kProgressLine0Item = 121;
 constexpr int kProgressLine1Item = 122;
 
-HWND AddControl(HWND page, int id, const wchar_t* className, DWORD style, const wchar_t* text, int x, int y, int width,
-                int height)
+// A child in the page's font, placed in dialog units.
+HWND AddControl(LWindow& window, int id, const wchar_t* className, DWORD style, const wchar_t* text, int x, int y,
+                int width, int height)
 {
-    RECT rect = {x, y, x + width, y + height};
-    MapDialogRect(page, &rect);
-    HWND control = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
-                                   rect.right - rect.left, rect.bottom - rect.top, page,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                   nullptr);
-    if (control)
-        SendMessageW(control, WM_SETFONT, SendMessageW(page, WM_GETFONT, 0, 0), FALSE);
+    HWND control = window.CreateChildControl(text, id, className, WS_CHILD | WS_VISIBLE | style, 0);
+    window.MoveItemInDialogUnits(id, x, y, width, height);
     return control;
 }
 
@@ -56,7 +51,8 @@ int PageWidth()
 
 } // namespace
 
-OptionalProgramsDialog::OptionalProgramsDialog(bool inSetup) : m_inSetup(inSetup) {}
+OptionalProgramsDialog::OptionalProgramsDialog(bool inSetup) : m_inSetup(inSetup)
+{}
 
 OptionalProgramsDialog::~OptionalProgramsDialog()
 {
@@ -80,9 +76,8 @@ const wchar_t* OptionalProgramsDialog::SkipText() const
 void OptionalProgramsDialog::OnInitDialog()
 {
     HWND page = m_window;
-    AddControl(page, kOptionalIntroItem, L"Static", SS_LEFT, kIntroText, 7, 0, 300, 42);
-    AddControl(page, kOptionalSelectAllItem, L"Button", WS_TABSTOP | BS_AUTOCHECKBOX, L"Select all", 7, 43, 150,
-               10);
+    AddControl(*this, kOptionalIntroItem, L"Static", SS_LEFT, kIntroText, 7, 0, 300, 42);
+    AddControl(*this, kOptionalSelectAllItem, L"Button", WS_TABSTOP | BS_AUTOCHECKBOX, L"Select all", 7, 43, 150, 10);
     LOGFONTW face = {};
     if (HFONT font = reinterpret_cast<HFONT>(SendMessageW(page, WM_GETFONT, 0, 0)))
         GetObjectW(font, sizeof(face), &face);
@@ -94,14 +89,13 @@ void OptionalProgramsDialog::OnInitDialog()
     for (int k = 0; k < m_shown; ++k) {
         const RelatedProduct& row = table[m_rows[k]];
         const int top = kFirstRowTop + kRowPitch * k;
-        AddControl(page, kOptionalRowCheckItem + k, L"Button", WS_TABSTOP | BS_AUTOCHECKBOX, L"", 10, top + 1, 10,
-                   10);
-        HWND name = AddControl(page, kOptionalRowNameItem + k, L"Static", SS_LEFT | SS_NOPREFIX, row.displayName, 24,
+        AddControl(*this, kOptionalRowCheckItem + k, L"Button", WS_TABSTOP | BS_AUTOCHECKBOX, L"", 10, top + 1, 10, 10);
+        HWND name = AddControl(*this, kOptionalRowNameItem + k, L"Static", SS_LEFT | SS_NOPREFIX, row.displayName, 24,
                                top, 270, 12);
         if (name && m_nameFont)
             SendMessageW(name, WM_SETFONT, reinterpret_cast<WPARAM>(m_nameFont), FALSE);
-        AddControl(page, kOptionalRowMakerItem + k, L"Static", SS_LEFT, L"by Qib Software", 24, top + 12, 270, 8);
-        AddControl(page, kOptionalRowDescriptionItem + k, L"Static", SS_LEFT | SS_NOPREFIX,
+        AddControl(*this, kOptionalRowMakerItem + k, L"Static", SS_LEFT, L"by Qib Software", 24, top + 12, 270, 8);
+        AddControl(*this, kOptionalRowDescriptionItem + k, L"Static", SS_LEFT | SS_NOPREFIX,
                    row.description ? row.description : L"", 24, top + 20, 276, 16);
         SetTicked(k, (RelatedProgramState(m_rows[k]) & kRelatedRowSelected) != 0);
     }
@@ -225,9 +219,9 @@ bool RelatedProgramsProgressDialog::InitPage(int height)
 
 void RelatedProgramsProgressDialog::OnInitDialog()
 {
-    AddControl(m_window, kProgressLine0Item, L"Static", SS_LEFT | SS_NOPREFIX, L"", 7, 40, 300, 10);
-    AddControl(m_window, kProgressBarItem, PROGRESS_CLASSW, 0, L"", 7, 54, 300, 12);
-    AddControl(m_window, kProgressLine1Item, L"Static", SS_LEFT | SS_NOPREFIX, L"", 7, 70, 300, 10);
+    AddControl(*this, kProgressLine0Item, L"Static", SS_LEFT | SS_NOPREFIX, L"", 7, 40, 300, 10);
+    AddControl(*this, kProgressBarItem, PROGRESS_CLASSW, 0, L"", 7, 54, 300, 12);
+    AddControl(*this, kProgressLine1Item, L"Static", SS_LEFT | SS_NOPREFIX, L"", 7, 70, 300, 10);
     ProgressWizardPage::OnInitDialog();
 }
 

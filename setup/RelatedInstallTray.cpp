@@ -240,8 +240,8 @@ void RunRelatedInstallTray(uint32_t mask)
                                 module, nullptr);
     if (!tray)
         return;
-    HWND chain = CreateWindowExW(0, L"QibSoftware_InstanceChain", L"", WS_OVERLAPPED, 0, 0, 0, 0, tray, nullptr,
-                                 module, nullptr);
+    HWND chain = CreateWindowExW(0, L"QibSoftware_InstanceChain", L"", WS_OVERLAPPED, 0, 0, 0, 0, tray, nullptr, module,
+                                 nullptr);
     TrayState state;
     RelatedInstallThread thread(tray, mask);
     state.thread = &thread;
@@ -293,14 +293,10 @@ void RelatedProgramsDoneDialog::OnInitDialog()
         m_nameFont = CreateFontIndirectW(&face);
     auto add = [&](int id, const wchar_t* className, DWORD style, const wchar_t* text, int x, int y, int width,
                    int height, HFONT itemFont) {
-        RECT rect = {x, y, x + width, y + height};
-        MapDialogRect(dialog, &rect);
-        HWND item = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
-                                    rect.right - rect.left, rect.bottom - rect.top, dialog,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                    nullptr);
-        if (item)
-            SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(itemFont ? itemFont : font), FALSE);
+        HWND item = CreateChildControl(text, id, className, WS_CHILD | WS_VISIBLE | style, 0);
+        MoveItemInDialogUnits(id, x, y, width, height);
+        if (item && itemFont)
+            SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(itemFont), FALSE);
     };
     add(kDoneTextItem, L"Static", SS_LEFT, kDoneText, 10, 10, 300, 30, nullptr);
     const RelatedProduct* table = RelatedProgramTable();
@@ -321,8 +317,9 @@ void RelatedProgramsDoneDialog::OnInitDialog()
 void RelatedProgramsDoneDialog::Launch(int k)
 {
     const RelatedProduct& row = RelatedProgramTable()[m_rows[k]];
-    const CompanionProgramInfo program = {
-            L"", row.productName, L"", row.setupFileName, row.displayName, false, row.categoryKey[0] == L'+'};
+    const bool newRootOnly = row.categoryKey && row.categoryKey[0] == L'+';
+    const CompanionProgramInfo program = {L"",   row.productName, L"", row.setupFileName, row.displayName,
+                                          false, newRootOnly};
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     LNullTaskContext task;
     RunCompanionProgram(task, program);

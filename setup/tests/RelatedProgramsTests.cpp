@@ -149,6 +149,13 @@ TEST_F(OptionalProgramsPageTest, OneRowHidesSelectAllAndReadsSkip)
         wchar_t text[64];
         GetDlgItemTextW(offer.Window(), kOptionalRowMakerItem, text, 64);
         EXPECT_STREQ(L"by Qib Software", text);
+        // Names in bold, a step larger than the page's text.
+        LOGFONTW name = {}, page = {};
+        GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(offer.Window(), kOptionalRowNameItem, WM_GETFONT, 0, 0)),
+                   sizeof(name), &name);
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(offer.Window(), WM_GETFONT, 0, 0)), sizeof(page), &page);
+        EXPECT_EQ(FW_BOLD, name.lfWeight);
+        EXPECT_GT(abs(name.lfHeight), abs(page.lfHeight));
         // An installed row is never offered; the rows keep table order.
         for (int k = 0; k < c.shown; ++k)
             for (int installed : c.installed)
@@ -375,7 +382,8 @@ TEST(RelatedReminders, WaitsDoubleThenEndAfterTheLastReminder)
         task.stopAt = c.stopAt;
         int reminders = 0;
         HANDLE open = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-        EXPECT_EQ(c.result, WaitWithReminders(task, open, [](void* data) { ++*static_cast<int*>(data); }, &reminders));
+        EXPECT_EQ(c.result, WaitWithReminders(
+                                    task, open, [](void* data) { ++*static_cast<int*>(data); }, &reminders));
         CloseHandle(open);
         EXPECT_EQ(c.waits, task.waits);
         EXPECT_EQ(c.reminders, reminders);
