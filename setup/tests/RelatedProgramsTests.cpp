@@ -312,6 +312,59 @@ TEST_F(RelatedInstallTest, TheWizardInstallsTheTickedRowAndFinishes)
     SetRelatedProgramSelection(0);
 }
 
+TEST_F(RelatedInstallTest, ExitOfferButtonsFollowTheTicksAndRecordTheAnswer)
+{
+    RelatedTable table({L"A", L"B"});
+    struct Case {
+        int press; // IDOK after ticking row B, or one of the two buttons with nothing ticked
+        int result;
+        int runs;
+        uint32_t mask;
+        size_t events; // B fails: the question, the warning and its page
+    };
+    const Case cases[] = {
+            {IDOK, kExtrasAccepted, -1, 2, 3},
+            {kExtrasNoThanksItem, kExtrasDeclined, -1, 0, 0},
+            {kExtrasAskLaterItem, kExtrasPostponed, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        m_events.clear();
+        WriteRelatedRuns(5);
+        SetRelatedProgramSelection(0);
+        for (int row = 0; row < 2; ++row)
+            SetRelatedProgramState(row, 0); // the rows a former case selected would show ticked
+        std::wstring title;
+        bool okBefore = true, laterBefore = false, okAfter = false, laterAfter = true;
+        ModalDialogDriver driver([&](HWND dialog, int index) {
+            if (index != 0)
+                return; // the progress window installs on its own
+            title = ModalDialogDriver::Text(dialog);
+            okBefore = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE;
+            laterBefore = IsWindowEnabled(GetDlgItem(dialog, kExtrasAskLaterItem)) != FALSE;
+            if (c.press == IDOK) {
+                RECT point = {296, 57 + 37 + 4, 0, 0};
+                MapDialogRect(dialog, &point);
+                SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.left, point.top));
+                okAfter = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE;
+                laterAfter = IsWindowEnabled(GetDlgItem(dialog, kExtrasNoThanksItem)) != FALSE;
+            }
+            ModalDialogDriver::PostPress(dialog, c.press);
+        });
+        EXPECT_EQ(c.result, OfferOptionalExtrasDialog(nullptr));
+        EXPECT_EQ(L"Optional Extras for Quorvel", title);
+        EXPECT_FALSE(okBefore);
+        EXPECT_TRUE(laterBefore);
+        if (c.press == IDOK) {
+            EXPECT_TRUE(okAfter);
+            EXPECT_FALSE(laterAfter);
+        }
+        EXPECT_EQ(c.runs, ReadRelatedRuns());
+        EXPECT_EQ(c.mask, RelatedProgramSelection());
+        EXPECT_EQ(c.events, m_events.size());
+    }
+    SetRelatedProgramSelection(0);
+}
+
 std::vector<std::wstring>* g_launched = nullptr;
 
 DWORD RecordLaunch(SHELLEXECUTEINFOW& info)
