@@ -54,6 +54,7 @@
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/images/ImageElementKinds.h"
+#include "setup/CompanionPrograms.h"
 #include "setup/ComponentInstall.h"
 #include "setup/ComponentLookupHook.h"
 #include "targets/svgimport/SvgImport.h"
@@ -123,6 +124,12 @@ void ReadComponentVersion(const ReaderInput& input)
 {
     double version = 0.0;
     ParseComponentVersionAnswer(input.text, version);
+}
+
+void ReadInstallPipeMessage(const ReaderInput& input)
+{
+    if (HANDLE process = OpenHandedOverProcess(input.bytes, input.size))
+        CloseHandle(process);
 }
 
 void ReadXmlText(const ReaderInput& input)
@@ -1275,6 +1282,7 @@ void ReadPdfImages(const ReaderInput& input)
 
 const MutationReader kMutationReaders[] = {
         {"component-version", "component-version", InputForm::Utf8Text, ReadComponentVersion, 2048},
+        {"install-pipe", "install-pipe", InputForm::Bytes, ReadInstallPipeMessage, 16},
         {"xml", "xml-text", InputForm::WideText, ReadXmlText, 0},
         {"xml-file", "xml-file", InputForm::File, ReadXmlFile, 0},
         {"svg-path", "svg-path", InputForm::WideText, ReadSvgPath, 0},
