@@ -85,11 +85,9 @@ public:
                                  const wchar_t* value);
     virtual void SetFolderProperty(int& result, LTaskContext& task, const wchar_t* path, const wchar_t* key,
                                    const wchar_t* value);
-    virtual void CreateShortcutToEntry(int& result, LTaskContext& task, const CloudEntry& entry,
-                                       const wchar_t* folder);
+    virtual void CreateShortcutToEntry(int& result, LTaskContext& task, const CloudEntry& entry, const wchar_t* folder);
     virtual void CreateShortcutToFile(int& result, LTaskContext& task, const wchar_t* path, const wchar_t* folder);
-    virtual void CreateShortcutToFolder(int& result, LTaskContext& task, const wchar_t* path,
-                                        const wchar_t* folder);
+    virtual void CreateShortcutToFolder(int& result, LTaskContext& task, const wchar_t* path, const wchar_t* folder);
 
     // The service's text for the last failed upload (empty until one failed).
     const LString& LastError() const { return m_lastError; }

@@ -673,8 +673,8 @@ void DropboxStorage::GetShareLink(int& result, LTaskContext& task, const wchar_t
     task.EndMarquee();
 }
 
-int DropboxStorage::ReadListPage(LTaskContext& task, const LByteString& answer, LList& entries, bool shared,
-                                 bool& more, wchar_t* cursorOut)
+int DropboxStorage::ReadListPage(LTaskContext& task, const LByteString& answer, LList& entries, bool shared, bool& more,
+                                 wchar_t* cursorOut)
 {
     more = false;
     cursorOut[0] = 0;
@@ -709,7 +709,7 @@ int DropboxStorage::ReadListPage(LTaskContext& task, const LByteString& answer, 
                 if (!bytes || bytes->type != kJsonNumber)
                     continue;
                 size = bytes->numberKind == kJsonInteger ? bytes->payload.integer
-                                                          : static_cast<int64_t>(bytes->payload.real);
+                                                         : static_cast<int64_t>(bytes->payload.real);
             }
             entry = NewCloudEntry(name, display, folder, size, L"");
         }

@@ -58,8 +58,8 @@ public:
     void SignIn(int& result, LTaskContext& task, int scope) override;
     // Unless the keep-token flag is set: forgets the token and deletes it from the settings.
     void SignOut() override;
-    void UploadFile(int& result, LTaskContext& task, const wchar_t* remotePath, const wchar_t* localPath,
-                    wchar_t* link, bool overwrite, const wchar_t* revision) override;
+    void UploadFile(int& result, LTaskContext& task, const wchar_t* remotePath, const wchar_t* localPath, wchar_t* link,
+                    bool overwrite, const wchar_t* revision) override;
     void DownloadFile(int& result, LTaskContext& task, const wchar_t* remotePath, const wchar_t* localPath,
                       int reserved, const wchar_t* revision) override;
     void DeleteFile(int& result, LTaskContext& task, const wchar_t* path, int reserved) override;

@@ -791,8 +791,8 @@ int GoogleDriveStorage::FindFile(LTaskContext& task, const wchar_t* path, wchar_
             quoted += L'\\';
         quoted += *at;
     }
-    std::wstring filter = L"'" + std::wstring(folderId) + L"' in parents and title='" + quoted +
-                          L"' and mimeType!='" + kFolderTypeW + L"' and trashed=false";
+    std::wstring filter = L"'" + std::wstring(folderId) + L"' in parents and title='" + quoted + L"' and mimeType!='" +
+                          kFolderTypeW + L"' and trashed=false";
     LByteString request;
     FilesQuery(request, filter.c_str(), "&fields=items(id,headRevisionId)");
     LByteString answer;
@@ -1129,7 +1129,8 @@ int GoogleDriveStorage::ListItems(LTaskContext& task, const wchar_t* path, LList
     if (property && property[0])
         filter += std::wstring(L" and ") + property;
     LByteString request;
-    FilesQuery(request, filter.c_str(), "&fields=items(id,mimeType,title,fileSize,shortcutDetails)&supportsAllDrives=true");
+    FilesQuery(request, filter.c_str(),
+               "&fields=items(id,mimeType,title,fileSize,shortcutDetails)&supportsAllDrives=true");
     LByteString answer;
     {
         LProgressRange asking(&task, 0.3, 0.5);
@@ -1209,8 +1210,8 @@ void PropertyFilter(const wchar_t* key, const wchar_t* value, std::wstring& out)
 
 } // namespace
 
-void GoogleDriveStorage::ListFolderWithProperty(int& result, LTaskContext& task, const wchar_t* folder,
-                                                LList& entries, const wchar_t* key, const wchar_t* value)
+void GoogleDriveStorage::ListFolderWithProperty(int& result, LTaskContext& task, const wchar_t* folder, LList& entries,
+                                                const wchar_t* key, const wchar_t* value)
 {
     std::wstring filter;
     PropertyFilter(key, value, filter);
@@ -1407,8 +1408,7 @@ void GoogleDriveStorage::UnshareFolder(int& result, LTaskContext& task, const wc
     result = DriveCall(removing, "DELETE", request, nullptr, nullptr, answer);
 }
 
-void GoogleDriveStorage::AddSharedEntry(int& result, LTaskContext& task, const CloudEntry& entry,
-                                        const wchar_t* target)
+void GoogleDriveStorage::AddSharedEntry(int& result, LTaskContext& task, const CloudEntry& entry, const wchar_t* target)
 {
     wchar_t folder[262];
     wchar_t name[262];
@@ -1460,8 +1460,7 @@ void GoogleDriveStorage::ListFolderMembers(int& result, LTaskContext& task, cons
     result = 0;
 }
 
-int GoogleDriveStorage::AddProperty(LTaskContext& task, const wchar_t* itemId, const wchar_t* key,
-                                    const wchar_t* value)
+int GoogleDriveStorage::AddProperty(LTaskContext& task, const wchar_t* itemId, const wchar_t* key, const wchar_t* value)
 {
     task.SetStatusText(L"Adding property...", 0);
     int result;
@@ -1488,8 +1487,8 @@ int GoogleDriveStorage::AddProperty(LTaskContext& task, const wchar_t* itemId, c
     return DriveCall(adding, "POST", request, &json, "application/json", answer);
 }
 
-void GoogleDriveStorage::SetEntryProperty(int& result, LTaskContext& task, const CloudEntry& entry,
-                                          const wchar_t* key, const wchar_t* value)
+void GoogleDriveStorage::SetEntryProperty(int& result, LTaskContext& task, const CloudEntry& entry, const wchar_t* key,
+                                          const wchar_t* value)
 {
     result = AddProperty(task, entry.sharedFolderId, key, value);
 }

@@ -64,8 +64,8 @@ public:
     void SignIn(int& result, LTaskContext& task, int scope) override;
     // Deletes the whole per-user section.
     void SignOut() override;
-    void UploadFile(int& result, LTaskContext& task, const wchar_t* remotePath, const wchar_t* localPath,
-                    wchar_t* link, bool overwrite, const wchar_t* revision) override;
+    void UploadFile(int& result, LTaskContext& task, const wchar_t* remotePath, const wchar_t* localPath, wchar_t* link,
+                    bool overwrite, const wchar_t* revision) override;
     void DownloadFile(int& result, LTaskContext& task, const wchar_t* remotePath, const wchar_t* localPath,
                       int reserved, const wchar_t* revision) override;
     // Moves the file, or else the folder, to the trash.
@@ -97,8 +97,7 @@ public:
     void CreateShortcutToEntry(int& result, LTaskContext& task, const CloudEntry& entry,
                                const wchar_t* folder) override;
     void CreateShortcutToFile(int& result, LTaskContext& task, const wchar_t* path, const wchar_t* folder) override;
-    void CreateShortcutToFolder(int& result, LTaskContext& task, const wchar_t* path,
-                                const wchar_t* folder) override;
+    void CreateShortcutToFolder(int& result, LTaskContext& task, const wchar_t* path, const wchar_t* folder) override;
 
     // 0 when the stored access token has at least kDriveTokenMargin seconds left, else the refresh
     // for the own-files scope; a refresh the service refuses signs the user out (deletes the section).
@@ -127,9 +126,7 @@ public:
     static void SetClockForTesting(int64_t now);
 
 private:
-    static int ListItems(LTaskContext& task, const wchar_t* path, LList& entries, const wchar_t* property,
-                         bool shared);
-    static int CreateShortcut(LTaskContext& task, const wchar_t* title, const wchar_t* targetId,
-                              const wchar_t* folder);
+    static int ListItems(LTaskContext& task, const wchar_t* path, LList& entries, const wchar_t* property, bool shared);
+    static int CreateShortcut(LTaskContext& task, const wchar_t* title, const wchar_t* targetId, const wchar_t* folder);
     static int AddProperty(LTaskContext& task, const wchar_t* itemId, const wchar_t* key, const wchar_t* value);
 };

@@ -167,8 +167,8 @@ protected:
         ASSERT_TRUE(m_root->Installed());
         InstallNetTransport();
         const std::wstring host = Widen(Host());
-        for (const wchar_t* setting : {L"DropboxApiHost", L"DropboxContentHost", L"DropboxWebHost",
-                                       L"GoogleAccountsHost", L"GoogleApiHost"})
+        for (const wchar_t* setting :
+             {L"DropboxApiHost", L"DropboxContentHost", L"DropboxWebHost", L"GoogleAccountsHost", L"GoogleApiHost"})
             WriteSettingString(L"Services", setting, host.c_str());
         WriteSettingString(L"Services", L"DropboxClientId", L"storageclient15");
         WriteSettingString(L"Services", L"GoogleDriveClientId", L"1234-drive.apps.test");

@@ -16,8 +16,7 @@ public:
     void VerifySignIn(int& result, LTaskContext&, int&, int) override { result = ++calls; }
     void SignIn(int& result, LTaskContext&, int) override { result = ++calls; }
     void SignOut() override { ++calls; }
-    void UploadFile(int& result, LTaskContext&, const wchar_t*, const wchar_t*, wchar_t*, bool,
-                    const wchar_t*) override
+    void UploadFile(int& result, LTaskContext&, const wchar_t*, const wchar_t*, wchar_t*, bool, const wchar_t*) override
     {
         result = ++calls;
     }

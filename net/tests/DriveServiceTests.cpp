@@ -159,10 +159,15 @@ TEST(DriveUploads, DeclareTheMimeTypeOfTheExtension)
     const struct {
         const wchar_t* path;
         const char* type;
-    } cases[] = {{L"a.png", "image/png"},         {L"A.JPG", "image/jpeg"}, {L"a.jpeg", "application/octet-stream"},
-                 {L"a.bkz", "application/zip"},   {L"a.ZIP", "application/zip"},
-                 {L"a.tiff", "image/tiff"},       {L"a.tif", "application/octet-stream"},
-                 {L"x.gif", "image/gif"},         {L"x.bmp", "image/bmp"},
+    } cases[] = {{L"a.png", "image/png"},
+                 {L"A.JPG", "image/jpeg"},
+                 {L"a.jpeg", "application/octet-stream"},
+                 {L"a.bkz", "application/zip"},
+                 {L"a.ZIP", "application/zip"},
+                 {L"a.tiff", "image/tiff"},
+                 {L"a.tif", "application/octet-stream"},
+                 {L"x.gif", "image/gif"},
+                 {L"x.bmp", "image/bmp"},
                  {L"noext", "application/octet-stream"}};
     for (const auto& c : cases)
         EXPECT_STREQ(c.type, DriveMimeTypeOf(c.path)) << c.path;
@@ -329,7 +334,8 @@ TEST_F(DriveService, ARefreshFailsForMissingScopesAndSignsOutOnlyWhenTheServiceR
 TEST_F(DriveService, AnUploadMakesTheMissingFoldersAndSendsOneMultipartBody)
 {
     StoreSignIn(3600);
-    ASSERT_EQ(0, Upload(L"/A/B/pic.png", L"drive-local.png", 5000, true)) << (task.errors.empty() ? L"" : task.errors[0]);
+    ASSERT_EQ(0, Upload(L"/A/B/pic.png", L"drive-local.png", 5000, true))
+            << (task.errors.empty() ? L"" : task.errors[0]);
     EXPECT_EQ(L"https://drive.test/file/item3", std::wstring(link));
     DriveState state;
     ReadState(state);

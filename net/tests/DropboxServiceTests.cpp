@@ -122,8 +122,9 @@ TEST_F(DropboxService, SignsInWithACodeAndPkceAndKeepsTheTokenEncrypted)
     ASSERT_EQ(0, result) << (task.errors.empty() ? L"" : task.errors[0]);
     ASSERT_EQ(1u, OpenedPages().size());
     const std::string& page = OpenedPages()[0];
-    EXPECT_EQ(0u, page.find("https://" + Host() + "/oauth2/authorize?response_type=code&client_id=storageclient15&"
-                                                  "redirect_uri=qib.quorvel%3Adropboxauth&code_challenge="))
+    EXPECT_EQ(0u, page.find("https://" + Host() +
+                            "/oauth2/authorize?response_type=code&client_id=storageclient15&"
+                            "redirect_uri=qib.quorvel%3Adropboxauth&code_challenge="))
             << page;
     EXPECT_NE(std::string::npos, page.find("&code_challenge_method=S256&state=")) << page;
     EXPECT_FALSE(IsSignInPending(SignInKind::Dropbox));

@@ -43,7 +43,7 @@ bool SignInToCloud(ShareService service, HWND owner, PhotoSharingCredentials& cr
 
 // The file goes under its own name into the root folder, replacing one of that name.
 bool UploadToCloud(ShareService service, const wchar_t* path, const wchar_t* name, LTaskContext* progress,
-            const PhotoSharingCredentials& credentials)
+                   const PhotoSharingCredentials& credentials)
 {
     if (!IsCloudService(service))
         return g_beforeCloud.upload && g_beforeCloud.upload(service, path, name, progress, credentials);

@@ -132,7 +132,7 @@ TEST(CloudListing, FoldersFirstThenPathsInCodeUnitOrder)
     const std::vector<const CloudEntry*> expected = {made[4], made[0], made[3], made[1], made[2], made[5]};
     EXPECT_EQ(expected, order); // the second "/c" goes after the first
     EXPECT_EQ(made[5], list.tail);
-    EXPECT_EQ(0, made[0]->size);                 // folders carry no size
+    EXPECT_EQ(0, made[0]->size);                     // folders carry no size
     EXPECT_EQ(made[0]->serial + 5, made[5]->serial); // one serial step per entry made
     list.FreeAll();
 }
