@@ -174,18 +174,18 @@ save_to() {
   check "$name: the message goes with its OK" message_gone "$title"
 }
 
-save_to dropbox 339 "Upload to Dropbox" 1 1
+save_to dropbox 328 "Upload to Dropbox" 1 1
 check "dropbox: the browser handed the code back" grep -q "^open qib.quorvel:dropboxauth?code=" "$work/browser.log"
 check "dropbox: the picture was sent in one request to the root folder, replacing one of its name" \
   grep -Eq '^POST /2/files/upload\|\{"path":"/[^"/]+\.jpg","mode":"overwrite"\}\|$' <(curl -s --cacert "$work/certs/ca.pem" "https://localhost:$port/log")
 check_picture dropbox dropbox-upload
-save_to dropbox 339 "Upload to Dropbox" 2 1
+save_to dropbox 328 "Upload to Dropbox" 2 1
 
-save_to drive 361 "Upload to Google Drive" 3 2
+save_to drive 345 "Upload to Google Drive" 3 2
 check "drive: the browser handed the code back" grep -q "^open qib.quorvel:googleauth?code=" "$work/browser.log"
 check "drive: the picture went as one multipart upload" \
   grep -Eq '^POST /upload/drive/v2/files\?uploadType=multipart&supportsAllDrives=true\|\|$' <(curl -s --cacert "$work/certs/ca.pem" "https://localhost:$port/log")
 check_picture drive drive-upload
-save_to drive 361 "Upload to Google Drive" 4 2
+save_to drive 345 "Upload to Google Drive" 4 2
 echo "screenshots for review: $keep"
 exit $failed
