@@ -141,8 +141,41 @@ void MakeHeaderSafeJson(const LByteString& json, LByteString& out)
     }
 }
 
+namespace {
+
+// Deepest nesting of arrays and objects a service answer may have.
+constexpr int kCloudAnswerMaxDepth = 64;
+
+// False when the brackets outside strings nest deeper than the services' answers ever do.
+bool NestingWithinBounds(const char* text)
+{
+    int depth = 0;
+    bool inString = false;
+    for (const char* at = text; *at; ++at) {
+        if (inString) {
+            if (*at == '\\' && at[1])
+                ++at;
+            else if (*at == '"')
+                inString = false;
+        } else if (*at == '"') {
+            inString = true;
+        } else if (*at == '{' || *at == '[') {
+            if (++depth > kCloudAnswerMaxDepth)
+                return false;
+        } else if (*at == '}' || *at == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int ParseCloudAnswer(LTaskContext* task, const LByteString& answer, LJsonValue& value)
 {
+    value.Clear();
+    if (answer.length > kCloudAnswerMaxBytes || !NestingWithinBounds(answer.Text()))
+        return 2;
     return value.ParseUtf8(task, answer.Text(), false) == 0 ? 0 : 2;
 }
 

@@ -46,8 +46,11 @@ void AppendPercentEncodedW(LByteString& out, const wchar_t* text);
 // HTTP header.
 void MakeHeaderSafeJson(const LByteString& json, LByteString& out);
 
-// Reads a service answer (UTF-8) into value; parse errors go to the task context's error report when
-// report is set. 0 done, 2 failed (value then an empty object).
+// Largest service answer read.
+constexpr uint32_t kCloudAnswerMaxBytes = 64u * 1024 * 1024;
+// Reads a service answer (UTF-8) into value; parse errors go to the task context's error report (task
+// may be null). An answer longer than kCloudAnswerMaxBytes or nesting deeper than 64 fails. 0 done, 2
+// failed (value then an empty object).
 int ParseCloudAnswer(LTaskContext* task, const LByteString& answer, LJsonValue& value);
 // The member of an object, or null when it is missing or value is no object.
 const LJsonValue* JsonMember(const LJsonValue& value, const wchar_t* name);

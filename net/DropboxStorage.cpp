@@ -31,6 +31,7 @@
 namespace {
 
 uint64_t g_chunkBytes = kDropboxSingleUploadLimit;
+constexpr int kMaxListPages = 100000;
 
 // The service's host of a role as wide text (260 characters).
 void ReadHost(const wchar_t* setting, const wchar_t* fallback, wchar_t* out)
@@ -731,7 +732,12 @@ int DropboxStorage::ListPages(LTaskContext& task, const wchar_t* path, const wch
     request.Assign(first);
     const wchar_t* at = path;
     int result = 0;
-    for (;;) {
+    // A service that never stops offering pages ends the listing as failed.
+    for (int page = 0;; ++page) {
+        if (page == kMaxListPages) {
+            result = 2;
+            break;
+        }
         LByteString answer;
         result = PostJson(task, at, request, answer);
         if (result != 0)
@@ -994,7 +1000,11 @@ void DropboxStorage::ListFolderMembers(int& result, LTaskContext& task, const wc
         writer.EndObject();
     }
     const wchar_t* path = L"/2/sharing/list_folder_members";
-    while (result == 0) {
+    for (int page = 0; result == 0; ++page) {
+        if (page == kMaxListPages) {
+            result = 2;
+            break;
+        }
         LByteString answer;
         result = PostJson(task, path, request, answer);
         wchar_t cursor[260];

@@ -204,6 +204,11 @@ TEST(DriveListings, SortFoldersFirstThenPathsAndRefuseShortcutsWithoutTheirType)
                                         "shortcutDetails": {"targetMimeType": "text/plain"}}]})");
     EXPECT_EQ(2, GoogleDriveStorage::ReadFolderAnswer(task, noTarget, count));
     EXPECT_EQ(2, GoogleDriveStorage::ReadFolderAnswer(task, LByteString("{}"), count));
+    // Answers nesting deeper than the services' own are refused before they are read.
+    const std::string deep = "{\"items\": [], \"x\": " + std::string(70, '[') + std::string(70, ']') + "}";
+    EXPECT_EQ(2, GoogleDriveStorage::ReadListing(task, LByteString(deep.c_str()), L"", entries));
+    const std::string within = "{\"items\": [], \"x\": " + std::string(60, '[') + std::string(60, ']') + "}";
+    EXPECT_EQ(0, GoogleDriveStorage::ReadListing(task, LByteString(within.c_str()), L"", entries));
 }
 
 class DriveScopes : public SettingsTestRoot {};
