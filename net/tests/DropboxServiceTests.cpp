@@ -137,6 +137,15 @@ TEST_F(DropboxService, SignsInWithACodeAndPkceAndKeepsTheTokenEncrypted)
     later.VerifySignIn(result, task, state, 0);
     EXPECT_EQ(0, result);
     EXPECT_EQ(kCloudSignedIn, state);
+    // A token the service refuses asks for a new sign-in; another failing answer does not.
+    ASSERT_TRUE(Control("{\"modes\": {\"account_status\": 500}}"));
+    later.VerifySignIn(result, task, state, 0);
+    EXPECT_EQ(2, result);
+    EXPECT_EQ(kCloudServiceError, state);
+    ASSERT_TRUE(Control("{\"modes\": {\"account_status\": 200}, \"storage\": {\"tokens\": []}}"));
+    later.VerifySignIn(result, task, state, 0);
+    EXPECT_EQ(2, result);
+    EXPECT_EQ(kCloudMustSignIn, state);
 }
 
 TEST_F(DropboxService, ARefusalEndsTheSignInQuietlyAndAForeignStateIsIgnored)
