@@ -10,6 +10,8 @@
 #include "testsupport/BuiltZlibLookup.h"
 #include "mutation/MutationReaders.h"
 #include "net/MailAccounts.h"
+#include "net/DropboxStorage.h"
+#include "net/GoogleDriveStorage.h"
 #include "net/PhotoSharing.h"
 #include "net/SmtpClient.h"
 
@@ -387,6 +389,39 @@ void ReadOAuthTokenAnswer(const ReaderInput& input)
     handBack.AssignUtf8((std::string("flickrauth?") + input.text).c_str());
     GuardedBytes verifier(260);
     ParsePhotoSharingHandBack(handBack.Text(), outputs[0], reinterpret_cast<char*>(verifier.data()));
+}
+
+// The cloud services' listing and metadata answers, as each client's readers take them.
+void ReadCloudJsonAnswer(const ReaderInput& input)
+{
+    LNullTaskContext task;
+    LByteString answer;
+    answer.AppendBytes(input.text, static_cast<uint32_t>(std::strlen(input.text)));
+    GuardedBytes cursor(260 * sizeof(wchar_t));
+    auto* cursorText = reinterpret_cast<wchar_t*>(cursor.data());
+    for (bool shared : {false, true}) {
+        LList entries;
+        bool more = false;
+        DropboxStorage::ReadListPage(task, answer, entries, shared, more, cursorText);
+        entries.FreeAll();
+    }
+    LList members;
+    DropboxStorage::ReadMembersPage(task, answer, members, cursorText);
+    members.FreeAll();
+    LList items;
+    GoogleDriveStorage::ReadListing(task, answer, L"/folder", items);
+    items.FreeAll();
+    uint32_t count = 0;
+    GoogleDriveStorage::ReadFolderAnswer(task, answer, count);
+}
+
+// The drive service's token answers, read by its small reader, every member looked up.
+void ReadDriveTokenAnswer(const ReaderInput& input)
+{
+    TokenJsonObject object;
+    object.Read(input.text);
+    for (const char* name : {"access_token", "expires_in", "refresh_token", "scope", "token_type"})
+        object.Text(name);
 }
 
 // The mail programs' account files: Thunderbird's profiles.ini and prefs.js, and a Windows Mail
@@ -1315,6 +1350,8 @@ const MutationReader kMutationReaders[] = {
         {"http-url", "http-url", InputForm::Utf8Text, ReadHttpUrl, 0},
         {"smtp-reply", "smtp-reply", InputForm::Bytes, ReadSmtpReplies, 4096},
         {"photo-upload-answer", "photo-upload-answer", InputForm::Bytes, ReadPhotoUploadAnswerBytes, 8192},
+        {"cloud-json-answer", "cloud-json-answer", InputForm::Utf8Text, ReadCloudJsonAnswer, 0},
+        {"drive-token-answer", "drive-token-answer", InputForm::Utf8Text, ReadDriveTokenAnswer, 0},
         {"oauth-token-answer", "oauth-token-answer", InputForm::Utf8Text, ReadOAuthTokenAnswer, 8192},
         {"mail-account-files", "mail-account-files", InputForm::Utf8Text, ReadMailAccountFiles, 0},
         {"query-wide", "query-wide", InputForm::WideText, ReadQueryWide, 0},

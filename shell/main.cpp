@@ -11,6 +11,7 @@
 #include "shell/diagnostics/DiagnosticsStartup.h"
 #include "shell/diagnostics/NetworkStartup.h"
 #include "shell/documents/DocumentServices.h"
+#include "shell/share/CloudStorageService.h"
 #include "shell/share/PhotoSharingService.h"
 #include "shell/ProgramEntry.h"
 #include "targets/eps/EpsExportTarget.h"
@@ -73,6 +74,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallDocumentServices(services);
     // The photo-sharing command signs in through the browser and uploads through the service's client.
     InstallPhotoSharingServices();
+    // The cloud-storage upload commands sign in through the browser and upload through the services' clients.
+    InstallCloudStorageServices();
     // The tool panel host makes the option panels through the maker this installs.
     InstallToolPanelMakers();
     // A crop drag leaves the crop tool this maker makes; a press on empty space in Select mode starts
