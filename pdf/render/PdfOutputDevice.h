@@ -52,11 +52,11 @@ public:
     virtual void EndText() {}
     // Shows the bytes of a string in the current font; the distance moved along the text line, in text
     // space units before scaling by the font size, goes to advance. Fonts are the text renderer's.
-    virtual void ShowText(const std::string& bytes, double& advance) { advance = 0; }
+    virtual void ShowText(const std::string& /*bytes*/, double& advance) { advance = 0; }
     // 0 drawn, 1 stopped, 2 the image could not be decoded.
-    virtual int DrawImage(LTaskContext& task, PdfImage& image) { return 0; }
+    virtual int DrawImage(LTaskContext& /*task*/, PdfImage& /*image*/) { return 0; }
     // Paints the path; true when the path was consumed (the interpreter then drops it).
-    virtual bool PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZero) { return true; }
+    virtual bool PaintPath(PdfPath* /*path*/, bool /*stroke*/, bool /*fill*/, bool /*nonZero*/) { return true; }
 
     virtual void FontChanged() {}
     virtual void FillColourChanged() {}
@@ -75,7 +75,7 @@ public:
     virtual void CtmChanged() {}
     virtual void TextStateChanged() {}
     virtual void TextMatrixChanged() {}
-    virtual void ClipChanged(bool rebuild) {}
+    virtual void ClipChanged(bool /*rebuild*/) {}
     virtual void SoftMaskChanged() {}
     virtual void Save() {}
     virtual void Restore() {}
