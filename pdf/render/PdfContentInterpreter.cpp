@@ -265,8 +265,7 @@ bool PdfContentInterpreter::Dispatch(uint32_t key)
         return true;
     case Key("v"):
         if (n == 4 && m_path)
-            m_path->CurveTo(m_path->currentX, m_path->currentY, NumberOr0(0), NumberOr0(1), NumberOr0(2),
-                            NumberOr0(3));
+            m_path->CurveTo(m_path->currentX, m_path->currentY, NumberOr0(0), NumberOr0(1), NumberOr0(2), NumberOr0(3));
         return true;
     case Key("y"):
         if (n == 4 && m_path)

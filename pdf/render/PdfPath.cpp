@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-PdfPath::PdfPath(double x, double y)
-        : startX(x), startY(y), currentX(x), currentY(y), subpathX(x), subpathY(y)
+PdfPath::PdfPath(double x, double y) : startX(x), startY(y), currentX(x), currentY(y), subpathX(x), subpathY(y)
 {}
 
 void PdfPath::MoveTo(double x, double y)

@@ -245,10 +245,9 @@ void ExpandInlineImageDictionary(PdfDictionary& dictionary, PdfResources* resour
         }
     }
     PdfObjectPtr filter = dictionary.Get("Filter");
-    static const char* const kFilters[][2] = {{"AHx", "ASCIIHexDecode"}, {"A85", "ASCII85Decode"},
-                                              {"LZW", "LZWDecode"},      {"Fl", "FlateDecode"},
-                                              {"RL", "RunLengthDecode"}, {"CCF", "CCITTFaxDecode"},
-                                              {"DCT", "DCTDecode"}};
+    static const char* const kFilters[][2] = {
+            {"AHx", "ASCIIHexDecode"}, {"A85", "ASCII85Decode"},  {"LZW", "LZWDecode"}, {"Fl", "FlateDecode"},
+            {"RL", "RunLengthDecode"}, {"CCF", "CCITTFaxDecode"}, {"DCT", "DCTDecode"}};
     if (PdfString* name = AsName(filter.Get())) {
         for (const auto& pair : kFilters)
             if (name->Bytes() == pair[0])
@@ -266,8 +265,8 @@ int64_t InlineImageDataLength(PdfResources* resources, PdfDictionary& dictionary
         bits = 1;
     else if (!dictionary.GetInteger("BitsPerComponent", bits))
         return -1;
-    if (!dictionary.GetInteger("Width", width) || !dictionary.GetInteger("Height", height) || width < 1 ||
-        height < 1 || bits < 1 || bits > 16)
+    if (!dictionary.GetInteger("Width", width) || !dictionary.GetInteger("Height", height) || width < 1 || height < 1 ||
+        bits < 1 || bits > 16)
         return -1;
     int components = 1;
     if (!imageMask) {

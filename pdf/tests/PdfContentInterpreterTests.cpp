@@ -63,7 +63,8 @@ TEST(PdfContentInterpreter, OperatorsReachTheDeviceInOrder)
             {"1 2 3 4 5 re f 10 10 l f", ""},
             {"2 w 2 w", "line-width"},
             {"/Missing Do /Missing gs /Missing sh", ""},
-            {"q 0 0 10 10 re W n q 0 0 5 5 re W n Q Q", "save,clip,save,clip,clip-rebuild,restore,clip-rebuild,restore"},
+            {"q 0 0 10 10 re W n q 0 0 5 5 re W n Q Q",
+             "save,clip,save,clip,clip-rebuild,restore,clip-rebuild,restore"},
             {"q 2 w Q", "save,line-width,line-width,restore"},
             {") } > 0 0 10 10 re f", "paint f nz closed"},
     };
@@ -82,10 +83,7 @@ TEST(PdfContentInterpreter, ColoursClampAndConvertThroughTheirSpace)
         uint32_t stroke;
     };
     const Case cases[] = {
-            {"1 0 0 rg", 0x0000FF, 0},
-            {"2 -1 0.5 rg", 0x8000FF, 0},
-            {"0 0 1 RG", 0, 0xFF0000},
-            {"0.5 g", 0x808080, 0},
+            {"1 0 0 rg", 0x0000FF, 0}, {"2 -1 0.5 rg", 0x8000FF, 0}, {"0 0 1 RG", 0, 0xFF0000}, {"0.5 g", 0x808080, 0},
             {"1 0 rg", 0, 0}, // two operands: nothing
     };
     for (const Case& c : cases) {
@@ -182,8 +180,8 @@ TEST(PdfContentInterpreter, ExtGStatesResolvePerPage)
 TEST(PdfContentInterpreter, FormsClipToTheirBoxAndStopNestingThemselves)
 {
     PdfPagesFixture pdf;
-    const int form = pdf.Add(PdfPagesFixture::Stream("0 0 1 rg 0 0 100 100 re f",
-                                                     "/Type /XObject /Subtype /Form /BBox [0 0 50 25]"));
+    const int form = pdf.Add(
+            PdfPagesFixture::Stream("0 0 1 rg 0 0 100 100 re f", "/Type /XObject /Subtype /Form /BBox [0 0 50 25]"));
     const int self = pdf.Add(PdfPagesFixture::Stream("/Me Do 1 0 0 rg 60 60 10 10 re f",
                                                      "/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
                                                      "/Resources << /XObject << /Me 4 0 R >> >>"));

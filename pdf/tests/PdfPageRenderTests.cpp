@@ -196,8 +196,8 @@ TEST(PdfShadings, StopsOfExponentialStitchedAndSampledFunctions)
 TEST(PdfShadings, RadialGeometryAndShadingsThatGiveNoPaint)
 {
     PdfPtr<PdfDictionary> radial = DictionaryFromText(
-            std::string("<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [10 20 0 10 20 50] /Function ") +
-            kRedToBlue + " >>");
+            std::string("<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [10 20 0 10 20 50] /Function ") + kRedToBlue +
+            " >>");
     PdfShading shading;
     ASSERT_TRUE(ReadShading(*radial, shading));
     LPaint paint;
