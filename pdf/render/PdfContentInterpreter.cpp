@@ -954,8 +954,9 @@ int RenderPatternCell(PdfTilingPattern& pattern, LImage& tile, LTaskContext& tas
         device.SetState(*pattern.savedState);
     PdfGraphicsState& gs = device.State();
     gs.clipDepth = 0;
-    const LMatrix4D cell =
-            PdfMultiply(PdfMatrix(1, 0, 0, 1, -box.left, -(box.bottom + cellHeight)), PdfMatrix(sx, 0, 0, -sy, 0, 0));
+    // The cell fills the tile exactly (its size was rounded to whole pixels): the paint maps it back so.
+    const LMatrix4D cell = PdfMultiply(PdfMatrix(1, 0, 0, 1, -box.left, -(box.bottom + cellHeight)),
+                                       PdfMatrix(width / cellWidth, 0, 0, -height / cellHeight, 0, 0));
     device.baseMatrix = cell;
     gs.ctm = cell;
     if (pattern.paintType == 2 && pattern.hasColour)

@@ -349,8 +349,13 @@ void PdfGdipDevice::FillWithPaint(GpPath* path, const LPaint& paint, const LMatr
     if (paint.kind == LPaint::KindImage) {
         LTextureBrush brush(paint.image);
         brush.SetTransform(ToFloat(paintToWorld));
+        // Tiles are rendered at the page's resolution: sampled, not smoothed, so cells keep sharp edges.
+        InterpolationMode mode = InterpolationModeDefault;
+        GdipGetInterpolationMode(m_graphics, &mode);
+        GdipSetInterpolationMode(m_graphics, InterpolationModeNearestNeighbor);
         if (brush.GdipBrush())
             Note(GdipFillPath(m_graphics, brush.GdipBrush(), path));
+        GdipSetInterpolationMode(m_graphics, mode);
         return;
     }
     if ((paint.kind != LPaint::KindLinear && paint.kind != LPaint::KindRadial) || paint.stopCount < 1)

@@ -326,10 +326,15 @@ std::unique_ptr<LPaint> PdfTilingPattern::CreatePaint()
     paint->image.TakeFrom(tile);
     if (!paint->image.IsValid())
         return nullptr;
-    double sx = 0, sy = 0;
-    matrix.GetScale(sx, sy);
-    if (!(sx > 0) || !(sy > 0))
+    // The tile's own scale (its size was rounded to whole pixels), so that tiles repeat exactly one cell
+    // apart without drifting across the page.
+    const double cellWidth = std::max(bbox.right - bbox.left, std::fabs(xStep));
+    const double cellHeight = std::max(bbox.top - bbox.bottom, std::fabs(yStep));
+    if (!(cellWidth > 0) || !(cellHeight > 0))
         return nullptr;
+    const double sx = paint->image.format.width / cellWidth;
+    const double sy = paint->image.format.height / cellHeight;
+
     // Tile pixels to pattern space: flip the rows, undo the cell's scale, move to the box corner, then
     // the pattern matrix (which already holds the page's base transform).
     LMatrix4D m = PdfMatrix(1, 0, 0, 1, 0, paint->image.format.height);
