@@ -1,6 +1,7 @@
 // Entry point of quorvel.exe: the services the layers install at start-up, then the program entry
 // (command-line modes, the single-instance hand-off, the application run).
 #include "codecs/ImageFileCodecs.h"
+#include "pdf/render/PdfPageFrameSource.h"
 #include "codecs/VideoImageScaler.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/images/ImageElementKinds.h"
@@ -49,6 +50,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallVideoImageScaler();
     // Image files reach the codecs through the hooks these install.
     InstallImageFileCodecs();
+    // PDF files open as pictures of their pages through the page frame source.
+    RegisterPdfPageFrameSource();
     // Project files build their elements from type keys through the rows the kinds install.
     InstallShapeElementKinds();
     InstallImageElementKinds();
