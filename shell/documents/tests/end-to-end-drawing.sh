@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The drawing tools as a user reaches them, driven only by input posted to the display: a new project
 # (shown at 50%), the Drawing tab's Star dragged on the canvas, a horizontal line of 1 pixel, a brush
-# stroke, then F1 on a machine whose browser starter finds no browser. Each step is checked on the
-# canvas's pixels; the project saved by File > Save As is read by python3 (read-qvl.py) for its elements.
+# stroke, then F1 on a machine whose browser starter finds no browser; after the save a picture inserted
+# by Add Image and selected by a click. Each step is checked on the canvas's pixels; the project saved by
+# File > Save As is read by python3 (read-qvl.py) for its elements.
 #
 # Usage: end-to-end-drawing.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and
 # Wine prefix (WINEPREFIX). Pixel positions are those of the program on the session's 1600 x 1000 display.
@@ -127,5 +128,48 @@ keys = sorted(key for key, _ in projects[0][2])
 print("elements:", keys)
 sys.exit(0 if keys == ["brush", "line", "star"] else 1)
 PYEOF
+# A picture inserted by Add Image is selected by a click with Select: its frame shows round it.
+"$py" -c 'import sys; from PIL import Image; Image.new("RGB", (200, 160), (220, 20, 20)).save(sys.argv[1])' "$out/red.png"
+click 115 33 1 # the Home tab
+click 1067 69 1 # Add Image
+wait_window "Insert Image"
+type_path "$winout\\red.png"
+deselect
+shot 7-picture
+read -r red_x red_y red_left red_top red_right red_bottom < <("$py" - "$keep/7-picture.png" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+px = im.load()
+w, h = im.size
+spots = [(x, y) for y in range(150, h - 60) for x in range(60, w - 300) if px[x, y] == (220, 20, 20)]
+if not spots:
+    print(0, 0, 0, 0, 0, 0)
+else:
+    xs, ys = [x for x, _ in spots], [y for _, y in spots]
+    print(sum(xs) // len(xs), sum(ys) // len(ys), min(xs), min(ys), max(xs), max(ys))
+PYEOF
+)
+# Dark pixels in the band from 3 to 12 pixels outside the picture: its selection frame and handles.
+frame_pixels() {
+  "$py" - "$keep/$1.png" "$red_left" "$red_top" "$red_right" "$red_bottom" <<'PYEOF'
+import sys
+from PIL import Image
+px = Image.open(sys.argv[1]).convert("RGB").load()
+l, t, r, b = (int(v) for v in sys.argv[2:6])
+band = [(x, y) for x in range(l - 12, r + 13) for y in range(t - 12, b + 13)
+        if not (l - 3 <= x <= r + 3 and t - 3 <= y <= b + 3)]
+print(sum(1 for x, y in band if max(px[x, y]) < 100))
+PYEOF
+}
+if check "the inserted picture shows on the canvas" test "$red_x" != 0; then
+  unframed=$(frame_pixels 7-picture)
+  click "$red_x" "$red_y" 2
+  xdotool mousemove 800 960
+  sleep 1
+  shot 8-picture-selected
+  check "a click with Select selects the picture (its frame shows: $unframed dark pixels before)" \
+    test "$(frame_pixels 8-picture-selected)" -gt $((unframed + 100))
+fi
 echo "screenshots for review: $keep"
 exit $failed
