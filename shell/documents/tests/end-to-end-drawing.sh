@@ -2,7 +2,8 @@
 # The drawing tools as a user reaches them, driven only by input posted to the display: a new project
 # (shown at 50%), the Drawing tab's Star dragged on the canvas, a horizontal line of 1 pixel, a brush
 # stroke, then F1 on a machine whose browser starter finds no browser; after the save a picture inserted
-# by Add Image and selected by a click. Each step is checked on the canvas's pixels; the project saved by
+# by Add Image and selected by a click, then clicks on it from a new, empty layer, which point at that
+# layer's row. Each step is checked on the canvas's pixels; the project saved by
 # File > Save As is read by python3 (read-qvl.py) for its elements.
 #
 # Usage: end-to-end-drawing.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and
@@ -20,6 +21,8 @@ mkdir -p "$keep"
 winout="Z:${out//\//\\}"
 
 editor_seed_settings
+# The empty-layer hint shows three times in a prefix's life: an earlier run's count is taken away.
+"$emulator" reg delete 'HKCU\Software\Qib Software\Quorvel\Settings' /v EmptyLayerClicks /f >/dev/null 2>&1 || true
 # Wine's browser starter tries the programs its "Browsers" value names: one that does not exist is a
 # machine without a browser. The value is taken away again when the walk ends.
 browsers='HKCU\Software\Wine\WineBrowser'
@@ -170,6 +173,38 @@ if check "the inserted picture shows on the canvas" test "$red_x" != 0; then
   shot 8-picture-selected
   check "a click with Select selects the picture (its frame shows: $unframed dark pixels before)" \
     test "$(frame_pixels 8-picture-selected)" -gt $((unframed + 100))
+  # A new layer from the Layer List's first button (above the current layer's row). On that empty layer
+  # every third click on nothing (the deselecting clicks count too) says at the row why nothing is
+  # selected; the next click takes the balloon away.
+  deselect
+  shot 9-one-layer
+  row_top=$("$py" -c 'import sys; from PIL import Image
+px = Image.open(sys.argv[1]).convert("RGB").load()
+print(next((y for y in range(400, 980) if all(px[1400, y + d] == (125, 125, 125) for d in range(6))), 0))' "$keep/9-one-layer.png")
+  click 1375 $((row_top - 27)) 2
+  xdotool mousemove 800 960
+  sleep 1
+  shot 10-new-layer
+  # Light pixels where the layers column was dark: the balloon.
+  balloon_pixels() {
+    "$py" - "$keep/10-new-layer.png" "$keep/$1.png" <<'PYEOF'
+import sys
+from PIL import Image
+before = Image.open(sys.argv[1]).convert("RGB").load()
+after = Image.open(sys.argv[2]).convert("RGB").load()
+print(sum(1 for x in range(900, 1600) for y in range(300, 1000) if min(after[x, y]) > 200 and max(before[x, y]) < 150))
+PYEOF
+  }
+  hinted() {
+    local n
+    for n in 1 2 3; do
+      click "$red_x" "$red_y" 1.5
+      shot 11-click-$n
+      [ "$(balloon_pixels 11-click-$n)" -gt 3000 ] && return 0
+    done
+    return 1
+  }
+  check "clicks on a picture from an empty layer say the element may be on another layer" hinted
 fi
 echo "screenshots for review: $keep"
 exit $failed
