@@ -5,6 +5,7 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -120,6 +121,10 @@ std::wstring TakeTestProgramEndFile()
     wchar_t path[MAX_PATH] = {};
     const DWORD length = GetEnvironmentVariableW(kEndFileVariable, path, MAX_PATH);
     TestProgramEndFile() = length > 0 && length < MAX_PATH ? path : L"";
+    // Removed through the C runtime, which updates its own copies of the environment and the process's:
+    // removed behind its back, the runtime rebuilds its copies later and moves strings that callers of
+    // getenv still hold.
+    _wputenv((std::wstring(kEndFileVariable) + L"=").c_str());
     SetEnvironmentVariableW(kEndFileVariable, nullptr);
     return before;
 }

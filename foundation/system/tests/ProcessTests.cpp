@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -149,6 +150,29 @@ TEST(ProcessesLeftBehind, TheEndIsNamedInTheRunnersFile)
     TakeTestProgramEndFile();
     NameTestProgramEnd(3);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path.c_str()));
+    SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", runners.empty() ? nullptr : runners.c_str());
+    TakeTestProgramEndFile();
+}
+
+// Taking the name must leave the C runtime's copy of the environment in step with the process's: removed
+// behind the runtime's back, the variable stayed in getenv's answers until the runtime rebuilt its copy,
+// and a value a test had from getenv before then (its output folder) pointed at other text.
+TEST(ProcessesLeftBehind, TakingTheEndFileKeepsTheRuntimeEnvironment)
+{
+    const std::wstring runners = TakeTestProgramEndFile();
+    ASSERT_EQ(0, _wputenv(L"QUORVEL_TEST_END_FILE=Z:\\runner\\end"));
+
+    TakeTestProgramEndFile();
+    EXPECT_EQ(nullptr, std::getenv("QUORVEL_TEST_END_FILE"));
+    EXPECT_EQ(nullptr, _wgetenv(L"QUORVEL_TEST_END_FILE"));
+    EXPECT_EQ(0u, GetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", nullptr, 0));
+    const char* held = std::getenv("TEMP");
+    ASSERT_NE(nullptr, held);
+    const std::string value = held;
+    EXPECT_EQ(nullptr, _wgetenv(L"QUORVEL_END_CHECK_OTHER"));
+    EXPECT_EQ(nullptr, std::getenv("QUORVEL_END_CHECK_OTHER"));
+    EXPECT_EQ(value, held);
+
     SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", runners.empty() ? nullptr : runners.c_str());
     TakeTestProgramEndFile();
 }
