@@ -57,7 +57,9 @@ for name in $names; do
   mv "$out/$name.txt" "$out/$name-reference.txt" 2>/dev/null || true
   check "LibreOffice wrote $name.doc" test -s "$out/$name.doc"
 done
-interop_write QUORVEL_WORD_INTEROP_OUT WordInterop.ConvertsForTheInteropCheck >/dev/null || true
+# The test program's own failures are shown, so that a check that fails below has its cause beside it.
+interop_write QUORVEL_WORD_INTEROP_OUT WordInterop.ConvertsForTheInteropCheck >"$out/program.log" 2>&1 ||
+  { echo "the test program failed:"; grep -v 'Read access denied' "$out/program.log" | tail -40; }
 # The plain-text writer leaves a link's shown text out, so the link's page is checked by its tokens.
 for name in bold table lists png jpeg float; do
   check "our text of $name.doc has LibreOffice's words" \
