@@ -45,6 +45,10 @@
 #include "docconvert/wordperfect/WordPerfectReader.h"
 #include "docconvert/docx/DocxReader.h"
 #include "docconvert/odt/OdtReader.h"
+#include "docconvert/html/CssStyleSheet.h"
+#include "docconvert/html/HtmlReader.h"
+#include "docconvert/html/HtmlWriter.h"
+#include "docconvert/xps/XpsReader.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/render/RasterSwapFile.h"
 #include "editor/clipboard/ClipboardStreams.h"
@@ -906,6 +910,8 @@ void WriteConvertedDocument(const ConvertedDocument& document)
     WriteContentXml(scratch, document, &task);
     WriteRtfDocument(scratch, document, &task, false);
     WriteWordDocument(scratch, document, &task);
+    HtmlWriterOptions html;
+    WriteHtmlDocument(html, scratch, document, &task);
     DeleteFileW(scratch);
 }
 
@@ -971,6 +977,51 @@ void ReadDocconvertRtf(const ReaderInput& input)
     ConvertedDocument document;
     LNullTaskContext task;
     ReadRtfBytes(document, reinterpret_cast<const char*>(input.bytes), input.size, L".txt", &task);
+    WriteConvertedDocument(document);
+}
+
+// HTML bytes through the document converter's reader (no folder: local files are never read), then every
+// writer.
+void ReadDocconvertHtml(const ReaderInput& input)
+{
+    ConvertedDocument document;
+    LNullTaskContext task;
+    ReadHtmlBytes(input.bytes, input.size, L"", L".html", document, &task);
+    WriteConvertedDocument(document);
+}
+
+// Style text into a sheet, every rule's declarations applied at both levels, and the sheet matched against
+// a chain of list and block elements.
+void ReadCssText(const ReaderInput& input)
+{
+    CssStyleSheet sheet;
+    ParseCssText(input.wide, wcslen(input.wide), sheet);
+    BlockStyle format;
+    for (const CssRule& rule : sheet.rules) {
+        ApplyCssDeclarations(rule.declarations, format, true);
+        ApplyCssDeclarations(rule.declarations, format, false);
+    }
+    std::vector<CssSimpleSelector> chain(3);
+    chain[0].element = L"ul";
+    chain[1].element = L"div";
+    chain[1].className = L"note";
+    chain[2].id = L"main";
+    CssDeclarations matched;
+    MatchCssRules(chain, sheet, matched);
+    IsDisplayNone(matched);
+    GetListStyleKind(L"", chain, sheet, kListBullet);
+}
+
+// An .xps package through its reader (unpacked by the Info-ZIP component this build made), then the
+// document through the writers.
+void ReadDocconvertXps(const ReaderInput& input)
+{
+    static const bool registered = RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE);
+    if (!registered)
+        return;
+    ConvertedDocument document;
+    LNullTaskContext task;
+    ReadXpsDocument(input.path, document, &task);
     WriteConvertedDocument(document);
 }
 
@@ -1332,6 +1383,9 @@ const MutationReader kMutationReaders[] = {
         {"wpd", "wpd", InputForm::File, ReadDocconvertWpd, 0},
         {"docx", "docx", InputForm::File, ReadDocconvertPackage<ReadDocxDocument>, 0},
         {"odt", "odt", InputForm::File, ReadDocconvertPackage<ReadOdtDocument>, 0},
+        {"html-doc", "html-doc", InputForm::Bytes, ReadDocconvertHtml, 0},
+        {"css", "css", InputForm::WideText, ReadCssText, 0},
+        {"xps", "xps", InputForm::File, ReadDocconvertXps, 0},
         {"json", "json", InputForm::Utf8Text, ReadJson, 0},
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},
