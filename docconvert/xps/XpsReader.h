@@ -1,4 +1,4 @@
-// The XPS reader: recovers the running text of an XML Paper Specification package. The package is
+// The XPS reader: recovers the running text of an XPS document package. The package is
 // unpacked into a temporary folder, the fixed document's pages are read in order, and each page's Glyphs
 // elements are ordered by position and become a font, a size, line breaks from the vertical gaps, and
 // their text; every page ends with a page break. Embedded fonts, plain or obfuscated, are opened only to

@@ -20,13 +20,13 @@ std::wstring Env(const wchar_t* name)
     return length && length < 1024 ? std::wstring(value, length) : std::wstring();
 }
 
-void HandOver(const std::wstring& spec)
+void HandOver(const std::wstring& pipeAndProcess)
 {
-    const size_t colon = spec.rfind(L':');
+    const size_t colon = pipeAndProcess.rfind(L':');
     if (colon == std::wstring::npos)
         return;
-    const std::wstring path = L"\\\\.\\pipe\\" + spec.substr(0, colon);
-    const DWORD processId = static_cast<DWORD>(wcstoul(spec.c_str() + colon + 1, nullptr, 10));
+    const std::wstring path = L"\\\\.\\pipe\\" + pipeAndProcess.substr(0, colon);
+    const DWORD processId = static_cast<DWORD>(wcstoul(pipeAndProcess.c_str() + colon + 1, nullptr, 10));
     HANDLE pipe = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && pipe == INVALID_HANDLE_VALUE; ++attempt) {
         pipe = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
