@@ -7,6 +7,7 @@
 #   shot NAME                       # a screenshot into $keep/NAME.png
 #   click X Y [PAUSE]               # a left click
 #   wait_window TITLE               # true once a shown window's title is TITLE (60 s at most)
+#   wait_editor_focus               # true once the editor's window has the keyboard focus (60 s at most)
 #   menu ROW X Y                    # the menu bar's submenu at ROW (File 56, Edit 73, Tools 124) > (X, Y)
 #   pixel FILE X Y                  # "r,g,b" of a screenshot's pixel
 #   wait_dark NAME N L T R B        # true once screenshot NAME has N dark pixels in the box (30 s at most)
@@ -87,6 +88,18 @@ wait_window() {
   done
   echo "FAIL no window \"$1\" showed"
   shot "missing-window"
+  return 1
+}
+# Keys go to the window with the keyboard focus. A window shown on a busy machine may draw its
+# content before it is given the focus, and a key sent meanwhile is lost.
+editor_has_focus() { [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" == *" - Quorvel" ]]; }
+wait_editor_focus() {
+  local i
+  for i in $(seq 120); do
+    editor_has_focus && return 0
+    sleep 0.5
+  done
+  echo "FAIL the editor did not take the keyboard focus"
   return 1
 }
 menu() {

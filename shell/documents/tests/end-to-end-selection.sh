@@ -92,7 +92,8 @@ away
 for i in $(seq 60); do shown_picture && break; sleep 0.5; done
 check "the picture given on the command line shows on the page" test "$px" -gt 0
 
-# Alt+J and a drag: the rectangle's edges march.
+# Alt+J and a drag: the rectangle's edges march. The first key waits for the window's keyboard focus.
+wait_editor_focus || true
 xdotool key alt+j
 drag $((px + 20)) $((py0 + 20)) $((px + 200)) $((py0 + 120))
 away
