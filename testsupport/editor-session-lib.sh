@@ -102,6 +102,12 @@ wait_editor_focus() {
   local i
   for i in $(seq 120); do
     editor_has_focus && return 0
+    # A window another program left in front keeps the focus: a click on the editor's status bar, which
+    # does nothing else, activates the editor.
+    if [ "$i" = 20 ] || [ "$i" = 60 ]; then
+      echo "  the keyboard focus is on \"$(xdotool getwindowfocus getwindowname 2>/dev/null || true)\": the status bar is clicked"
+      click 300 991 0.5
+    fi
     sleep 0.5
   done
   echo "FAIL the editor did not take the keyboard focus"
