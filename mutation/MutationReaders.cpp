@@ -6,6 +6,9 @@
 #include "pdf/colour/PdfFunction.h"
 #include "pdf/filters/PdfFilterChain.h"
 #include "pdf/images/PdfImage.h"
+#include "pdf/render/PdfContentInterpreter.h"
+#include "pdf/render/PdfOutputDevice.h"
+#include "pdf/render/PdfPageRender.h"
 #include "imaging/LImage.h"
 #include "testsupport/BuiltZlibLookup.h"
 #include "mutation/MutationReaders.h"
@@ -1257,6 +1260,49 @@ void ReadPdfDocument(const ReaderInput& input)
     }
 }
 
+// A content stream run by the interpreter into a device that keeps the graphics state and clips and
+// counts what it is asked to paint.
+void ReadPdfContent(const ReaderInput& input)
+{
+    class CountingDevice : public PdfOutputDevice {
+    public:
+        bool PaintPath(PdfPath*, bool, bool, bool) override
+        {
+            ++paints;
+            return true;
+        }
+        int DrawImage(LTaskContext&, PdfImage&) override
+        {
+            ++paints;
+            return 0;
+        }
+        size_t paints = 0;
+    };
+    CountingDevice device;
+    PdfContentInterpreter interpreter(device);
+    LNullTaskContext task;
+    interpreter.Run(input.bytes, input.size, &task);
+}
+
+// A whole file's first pages rendered at 36 dpi through the GDI+ device, as File > Open renders them.
+void ReadPdfPages(const ReaderInput& input)
+{
+    static const bool installed = (InstallBuiltZlibLookup(), true);
+    (void)installed;
+    LNullTaskContext task;
+    LPDFDocument document;
+    if (document.Open(task, input.path, 0, L"") != 0)
+        return;
+    PdfResourceCache cache(document.File());
+    PdfPageRenderRequest request;
+    request.document = &document;
+    request.cache = &cache;
+    request.firstPage = 1;
+    request.lastPage = 3;
+    request.xResolution = request.yResolution = 36;
+    RenderPdfPage(task, request);
+}
+
 // Stream data through the filter chain: the first byte picks a filter chain and the second its
 // parameters (predictors of every kind, odd sizes); the rest is the data.
 void ReadPdfFilterData(const ReaderInput& input)
@@ -1395,6 +1441,8 @@ const MutationReader kMutationReaders[] = {
         {"pdf-filters", "pdf-filters", InputForm::Bytes, ReadPdfFilterData, 0},
         {"pdf-function", "pdf-function", InputForm::Utf8Text, ReadPdfFunctionText, 0},
         {"pdf-image", "pdf-image", InputForm::Bytes, ReadPdfImages, 0},
+        {"pdf-content", "pdf-content", InputForm::Bytes, ReadPdfContent, 0},
+        {"pdf-page", "pdf", InputForm::File, ReadPdfPages, 0},
         {"denoiser-model", "denoiser-model", InputForm::File, ReadDenoiserModel, 0},
         {"lzw", "lzw", InputForm::Bytes, ReadLzw, 0},
         {"bits", "lzw", InputForm::Bytes, ReadBits, 0},
