@@ -3,11 +3,11 @@
 #include "foundation/threads/LTaskContext.h"
 #include "graphics/GdipFlat.h"
 #include "graphics/LGraphics.h"
-#include "graphics/LRadialBrush.h"
 #include "graphics/LSolidBrush.h"
 #include "graphics/LTextureBrush.h"
 #include "imaging/LImage.h"
 #include "pdf/images/PdfImage.h"
+#include "pdf/render/PdfRadialRamp.h"
 #include "pdf/render/PdfShading.h"
 
 #include <algorithm>
@@ -18,6 +18,8 @@ namespace {
 
 // Images decode to at most this many pixels (A0 at 150 dots per inch); larger ones are reduced.
 constexpr uint64_t kImageDecodingLimit = 4966ull * 7021ull;
+// Radial shadings are computed for at most this many pixels of a painted box.
+constexpr double kRadialRampPixels = 16.0 * 1024 * 1024;
 
 LMatrix4 ToFloat(const LMatrix4D& m)
 {
@@ -363,6 +365,11 @@ void PdfGdipDevice::FillWithPaint(GpPath* path, const LPaint& paint, const LMatr
     GpRectF bounds{};
     if (GdipGetPathWorldBounds(path, &bounds, nullptr, nullptr) != Ok)
         return;
+    if (paint.kind == LPaint::KindRadial) {
+        const double box[4] = {bounds.X, bounds.Y, bounds.Width, bounds.Height};
+        FillRadial(path, paint, paintToWorld, box);
+        return;
+    }
     double corners[8];
     if (!CornersInPaintSpace(bounds.X, bounds.Y, bounds.X + bounds.Width, bounds.Y + bounds.Height, paintToWorld,
                              corners))
@@ -370,55 +377,69 @@ void PdfGdipDevice::FillWithPaint(GpPath* path, const LPaint& paint, const LMatr
     const float* g = paint.geometry;
     std::vector<LColor> colours;
     std::vector<float> positions;
-    if (paint.kind == LPaint::KindLinear) {
-        const double dx = g[2] - g[0];
-        const double dy = g[3] - g[1];
-        const double length2 = dx * dx + dy * dy;
-        if (!(length2 > 0))
-            return;
-        double low = 0, high = 1;
-        for (int i = 0; i < 4; ++i) {
-            const double t = ((corners[2 * i] - g[0]) * dx + (corners[2 * i + 1] - g[1]) * dy) / length2;
-            low = std::min(low, t);
-            high = std::max(high, t);
-        }
-        PadStops(paint, low, high, colours, positions);
-        LSolidBrush brush;
-        const LPointF p1{static_cast<float>(g[0] + low * dx), static_cast<float>(g[1] + low * dy)};
-        const LPointF p2{static_cast<float>(g[0] + high * dx), static_cast<float>(g[1] + high * dy)};
-        brush.FromLinearGradient(p1, p2, colours.front(), colours.back(), 1);
-        brush.SetGradientColours(static_cast<int>(colours.size()), colours.data(), positions.data());
-        brush.SetTransform(ToFloat(paintToWorld));
-        if (brush.GdipBrush())
-            Note(GdipFillPath(m_graphics, brush.GdipBrush(), path));
+    const double dx = g[2] - g[0];
+    const double dy = g[3] - g[1];
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 0))
         return;
+    double low = 0, high = 1;
+    for (int i = 0; i < 4; ++i) {
+        const double t = ((corners[2 * i] - g[0]) * dx + (corners[2 * i + 1] - g[1]) * dy) / length2;
+        low = std::min(low, t);
+        high = std::max(high, t);
     }
-    const double radius = g[2];
-    if (!(radius > 0) || !std::isfinite(radius))
-        return;
-    const LColor last = paint.stopColours.items[paint.stopCount - 1];
-    if (paint.extendAfter) {
-        // Beyond the outer circle the last colour holds; the path gradient paints only inside it.
-        GpSolidFill* outside = nullptr;
-        if (GdipCreateSolidFill(last.ToArgb(), &outside) == Ok) {
-            Note(GdipFillPath(m_graphics, outside, path));
-            GdipDeleteBrush(outside);
-        }
-    }
-    // Path-gradient positions run from the rim (0) to the centre (1).
-    for (uint32_t i = paint.stopCount; i-- > 0;) {
-        colours.push_back(paint.stopColours.items[i]);
-        positions.push_back(1.0f - paint.stopPositions.items[i]);
-    }
-    positions.front() = 0.0f;
-    if (positions.back() < 1.0f) {
-        colours.push_back(colours.back());
-        positions.push_back(1.0f);
-    }
-    LRadialBrush brush(LPointF{g[0], g[1]}, LPointF{0, 0}, static_cast<float>(radius), static_cast<float>(radius),
-                       colours.back(), colours.front());
+    PadStops(paint, low, high, colours, positions);
+    LSolidBrush brush;
+    const LPointF p1{static_cast<float>(g[0] + low * dx), static_cast<float>(g[1] + low * dy)};
+    const LPointF p2{static_cast<float>(g[0] + high * dx), static_cast<float>(g[1] + high * dy)};
+    brush.FromLinearGradient(p1, p2, colours.front(), colours.back(), 1);
     brush.SetGradientColours(static_cast<int>(colours.size()), colours.data(), positions.data());
     brush.SetTransform(ToFloat(paintToWorld));
+    if (brush.GdipBrush())
+        Note(GdipFillPath(m_graphics, brush.GdipBrush(), path));
+}
+
+void PdfGdipDevice::FillRadial(GpPath* path, const LPaint& paint, const LMatrix4D& paintToWorld, const double box[4])
+{
+    // The path's box on the surface, in device pixels.
+    const LMatrix4D& ctm = State().ctm;
+    double xs[4] = {box[0], box[0] + box[2], box[0] + box[2], box[0]};
+    double ys[4] = {box[1], box[1], box[1] + box[3], box[1] + box[3]};
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        Apply(ctm, xs[i], ys[i]);
+        left = std::min(left, xs[i]);
+        right = std::max(right, xs[i]);
+        top = std::min(top, ys[i]);
+        bottom = std::max(bottom, ys[i]);
+    }
+    int surfaceWidth = 0, surfaceHeight = 0;
+    m_context.GetSize(surfaceWidth, surfaceHeight);
+    left = std::max(0.0, std::floor(left));
+    top = std::max(0.0, std::floor(top));
+    right = std::min(double(surfaceWidth), std::ceil(right));
+    bottom = std::min(double(surfaceHeight), std::ceil(bottom));
+    if (!(right > left) || !(bottom > top))
+        return;
+    // One picture pixel per device pixel up to 16 million of them; a larger box is sampled more coarsely
+    // (the ramp is smooth) and stretched back.
+    const double area = (right - left) * (bottom - top);
+    const double step = area > kRadialRampPixels ? std::sqrt(area / kRadialRampPixels) : 1.0;
+    const auto width = static_cast<int32_t>(std::ceil((right - left) / step));
+    const auto height = static_cast<int32_t>(std::ceil((bottom - top) / step));
+    LMatrix4D deviceToPaint;
+    if (!PdfInvert(PdfMultiply(paintToWorld, ctm), deviceToPaint))
+        return;
+    LImage ramp;
+    if (!MakeRadialRamp(paint, deviceToPaint, left, top, width, height, step, ramp))
+        return;
+    // Picture pixels to world space: scaled by the step, moved to the box, then back through the CTM.
+    LMatrix4D deviceToWorld;
+    if (!PdfInvert(ctm, deviceToWorld))
+        return;
+    const LMatrix4D pictureToWorld = PdfMultiply(PdfMatrix(step, 0, 0, step, left, top), deviceToWorld);
+    LTextureBrush brush(ramp);
+    brush.SetTransform(ToFloat(pictureToWorld));
     if (brush.GdipBrush())
         Note(GdipFillPath(m_graphics, brush.GdipBrush(), path));
 }

@@ -49,6 +49,8 @@ private:
     void SetSolidFill(uint32_t colour, double alpha);
     // Fills the GDI+ path with the paint; paintToWorld maps paint space to the current user space.
     void FillWithPaint(Gdiplus::GpPath* path, const LPaint& paint, const LMatrix4D& paintToWorld);
+    // A radial paint computed as a picture over the path's box (left, top, width, height in user space).
+    void FillRadial(Gdiplus::GpPath* path, const LPaint& paint, const LMatrix4D& paintToWorld, const double box[4]);
     // The paint's matrix followed by the inverse CTM; false when the CTM cannot be inverted.
     bool PaintToWorld(const LPaint& paint, LMatrix4D& out) const;
     void SetWorldTransform(const LMatrix4D& matrix);

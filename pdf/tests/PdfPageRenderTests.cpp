@@ -237,6 +237,7 @@ TEST(PdfShadings, ShFillsTheClipAndPatternsFillPaths)
             kRedToBlue + " >>";
     const std::string resources = "/Shading << /Ax " + axial + " /Ra " + radial +
                                   " >> /Pattern << /P0 << /PatternType 2 /Shading " + axial +
+                                  " >> /P1 << /PatternType 2 /Shading " + radial +
                                   " >> /T0 3 0 R >>"; // the tile is the first object after the page tree
     const Case cases[] = {
             {"/Ax sh", 2, 50, 0xFF0000},
@@ -246,9 +247,17 @@ TEST(PdfShadings, ShFillsTheClipAndPatternsFillPaths)
             {"/Ra sh", 50, 50, 0xFF0000},
             {"/Ra sh", 50, 5, 0x0000FF},
             {"/Ra sh", 70, 50, 0x800080},
+            // Under a scaled and moved CTM (as Ghostscript writes pages) the ramp follows the circle.
+            {"q 0.5 0 0 0.5 10 10 cm /Ra sh Q", 35, 65, 0xFF0000},
+            {"q 0.5 0 0 0.5 10 10 cm /Ra sh Q", 45, 65, 0x800080},
+            {"q 0.5 0 0 0.5 10 10 cm /Ra sh Q", 35, 95, 0x0000FF},
             {"/Pattern cs /P0 scn 0 0 100 50 re f", 2, 75, 0xFF0000},
             {"/Pattern cs /P0 scn 0 0 100 50 re f", 97, 75, 0x0000FF},
             {"/Pattern cs /P0 scn 0 0 100 50 re f", 50, 25, 0xFFFFFF},
+            // A radial pattern keeps to the page's space under a scaled CTM, as Ghostscript writes its fills.
+            {"q 10 0 0 10 0 0 cm /Pattern cs /P1 scn 0 0 10 10 re f Q", 50, 50, 0xFF0000},
+            {"q 10 0 0 10 0 0 cm /Pattern cs /P1 scn 0 0 10 10 re f Q", 70, 50, 0x800080},
+            {"q 10 0 0 10 0 0 cm /Pattern cs /P1 scn 0 0 10 10 re f Q", 50, 5, 0x0000FF},
             // A pattern chosen inside q ... Q does not outlive it.
             {"q /Pattern cs /P0 scn Q 0 0 100 100 re f", 97, 75, 0x000000},
             // A tiling pattern of 10-unit red squares in 20-unit cells.

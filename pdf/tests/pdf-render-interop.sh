@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pages rendered by our renderer against pdftoppm's rendering of the same pages at 72 and 150 dots per
-# inch: PostScript pages turned into PDF by Ghostscript (fills, strokes, clips, an image, an axial shading,
-# a tiling pattern), a page Python writes by hand (forms, inline images, alpha, even-odd), and
+# inch: PostScript pages turned into PDF by Ghostscript (fills, strokes, clips, an image, an axial and a
+# radial shading, a tiling pattern), a page Python writes by hand (forms, inline images, alpha, even-odd), and
 # their qpdf variants (object streams, rewritten streams). Interior pixels (flat in pdftoppm's rendering,
 # at least two pixels from any edge) must be within 4 per channel, and each page's RMSE under 15 (Wine's
 # GDI+ does not anti-alias fills: the edges cost that much).
@@ -28,6 +28,9 @@ cat >shadings.ps <<'PS'
 gsave newpath 10 10 130 80 rectclip
 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [10 0 140 0] /Extend [true true]
    /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> shfill grestore
+gsave newpath 168 10 120 180 rectclip
+<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [228 100 0 228 100 55] /Extend [true true]
+   /Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0.4 0] /N 1 >> >> shfill grestore
 << /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20
    /PaintProc { pop 0.8 0 0.8 setrgbcolor 0 0 10 10 rectfill } >> matrix makepattern setpattern
 10 110 140 80 rectfill
