@@ -51,7 +51,7 @@ TEST_F(ProgramEntryTest, ModeSwitches)
             {{L"q.exe", L"-surveysched"}, EntryOutcome::Continue, 0, {L"q.exe"}},
             {{L"q.exe", L"-remfiletyperunspecial", L"id", L".qvl"}, EntryOutcome::End, 0, {}},
             {{L"q.exe", L"-remfiletyperunspecial", L"id"}, EntryOutcome::Continue, 0, {}},
-            {{L"q.exe", L"-addremfiletyperun", L"a", L"b", L"c", L"d", L"3"}, EntryOutcome::End, 0, {}},
+            {{L"q.exe", L"-addremfiletyperun", L"", L"", L"", L"d", L"3"}, EntryOutcome::End, 0, {}}, // empty lists
             {{L"q.exe", L"-extsuite"}, EntryOutcome::End, 0, {}},
             {{L"q.exe", L"-bootstrap"}, EntryOutcome::Continue, 0, {}}, // an install switch, not a mode
     };
