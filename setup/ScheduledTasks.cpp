@@ -4,6 +4,7 @@
 #include "foundation/system/LocalTime.h"
 #include "foundation/system/WindowsVersion.h"
 #include "foundation/text/LFormat.h"
+#include "foundation/text/LString.h"
 #include "foundation/text/TextHelpers.h"
 
 #include <windows.h>
@@ -76,48 +77,55 @@ bool OpenRootFolder(Held<ITaskService>& service, Held<ITaskFolder>& root)
     return SUCCEEDED(service->GetFolder(path, &root.object)) && root.object;
 }
 
-bool FillDefinition(ITaskDefinition* definition, const wchar_t* programPath, const wchar_t* arguments,
-                    uint32_t startTime)
+enum class DefinitionResult { kFilled, kFailed, kTriggerNotSupported };
+
+DefinitionResult FillDefinition(ITaskDefinition* definition, const wchar_t* programPath, const wchar_t* arguments,
+                                uint32_t startTime)
 {
+    constexpr DefinitionResult kFailed = DefinitionResult::kFailed;
     Held<IRegistrationInfo> info;
     if (FAILED(definition->get_RegistrationInfo(&info.object)) || !info.object ||
         FAILED(info->put_Author(Bstr(kTaskAuthor))))
-        return false;
+        return kFailed;
     // The registration below names the logon type as well, so a scheduler that does not take it on the
     // principal (Wine's answers E_NOTIMPL) still registers the task as meant.
     Held<IPrincipal> principal;
     if (FAILED(definition->get_Principal(&principal.object)) || !principal.object)
-        return false;
+        return kFailed;
     const HRESULT logon = principal->put_LogonType(TASK_LOGON_INTERACTIVE_TOKEN);
     if (FAILED(logon) && logon != E_NOTIMPL)
-        return false;
+        return kFailed;
     Held<ITaskSettings> settings;
     if (FAILED(definition->get_Settings(&settings.object)) || !settings.object ||
         FAILED(settings->put_StartWhenAvailable(VARIANT_TRUE)) ||
         FAILED(settings->put_DisallowStartIfOnBatteries(VARIANT_FALSE)) ||
         FAILED(settings->put_DeleteExpiredTaskAfter(Bstr(L"PT5M"))))
-        return false;
+        return kFailed;
     // The idle wait only matters to idle conditions, which the task has none of: a scheduler without
     // idle settings (Wine's answers E_NOTIMPL) registers it all the same.
     Held<IIdleSettings> idle;
     const HRESULT idleResult = settings->get_IdleSettings(&idle.object);
     if (idleResult != E_NOTIMPL && (FAILED(idleResult) || !idle.object || FAILED(idle->put_WaitTimeout(Bstr(L"PT5M")))))
-        return false;
+        return kFailed;
 
     Held<ITriggerCollection> triggers;
     Held<ITrigger> trigger;
     Held<ITimeTrigger> timeTrigger;
-    if (FAILED(definition->get_Triggers(&triggers.object)) || !triggers.object ||
-        FAILED(triggers->Create(TASK_TRIGGER_TIME, &trigger.object)) || !trigger.object ||
-        FAILED(trigger->QueryInterface(kTimeTriggerIid, timeTrigger.Out())) || !timeTrigger.object)
-        return false;
+    if (FAILED(definition->get_Triggers(&triggers.object)) || !triggers.object)
+        return kFailed;
+    const HRESULT created = triggers->Create(TASK_TRIGGER_TIME, &trigger.object);
+    if (created == E_NOTIMPL)
+        return DefinitionResult::kTriggerNotSupported;
+    if (FAILED(created) || !trigger.object || FAILED(trigger->QueryInterface(kTimeTriggerIid, timeTrigger.Out())) ||
+        !timeTrigger.object)
+        return kFailed;
     wchar_t start[MAX_PATH];
     wchar_t end[MAX_PATH];
     FormatTaskBoundary(start, startTime);
     FormatTaskBoundary(end, startTime + kTaskLifetime);
     if (FAILED(timeTrigger->put_Id(Bstr(L"Trigger1"))) || FAILED(timeTrigger->put_Enabled(VARIANT_TRUE)) ||
         FAILED(timeTrigger->put_StartBoundary(Bstr(start))) || FAILED(timeTrigger->put_EndBoundary(Bstr(end))))
-        return false;
+        return kFailed;
 
     Held<IActionCollection> actions;
     Held<IAction> action;
@@ -126,8 +134,10 @@ bool FillDefinition(ITaskDefinition* definition, const wchar_t* programPath, con
         FAILED(actions->Create(TASK_ACTION_EXEC, &action.object)) || !action.object ||
         FAILED(action->QueryInterface(kExecActionIid, exec.Out())) || !exec.object ||
         FAILED(exec->put_Path(Bstr(programPath))))
-        return false;
-    return !arguments || !arguments[0] || SUCCEEDED(exec->put_Arguments(Bstr(arguments)));
+        return kFailed;
+    if (arguments && arguments[0] && FAILED(exec->put_Arguments(Bstr(arguments))))
+        return kFailed;
+    return DefinitionResult::kFilled;
 }
 
 bool RegisterWithTaskService(const wchar_t* fullName, const wchar_t* programPath, const wchar_t* arguments,
@@ -138,8 +148,10 @@ bool RegisterWithTaskService(const wchar_t* fullName, const wchar_t* programPath
     if (!OpenRootFolder(service, root))
         return false;
     Held<ITaskDefinition> definition;
-    if (FAILED(service->NewTask(0, &definition.object)) || !definition.object ||
-        !FillDefinition(definition.object, programPath, arguments, startTime))
+    if (FAILED(service->NewTask(0, &definition.object)) || !definition.object)
+        return false;
+    const DefinitionResult filled = FillDefinition(definition.object, programPath, arguments, startTime);
+    if (filled == DefinitionResult::kFailed)
         return false;
     VARIANT empty;
     VariantInit(&empty);
@@ -148,9 +160,18 @@ bool RegisterWithTaskService(const wchar_t* fullName, const wchar_t* programPath
     security.vt = VT_BSTR;
     security.bstrVal = SysAllocString(L"");
     Held<IRegisteredTask> registered;
-    const HRESULT result =
-            root->RegisterTaskDefinition(Bstr(fullName), definition.object, TASK_CREATE_OR_UPDATE, empty, empty,
-                                         TASK_LOGON_INTERACTIVE_TOKEN, security, &registered.object);
+    HRESULT result;
+    if (filled == DefinitionResult::kFilled) {
+        result = root->RegisterTaskDefinition(Bstr(fullName), definition.object, TASK_CREATE_OR_UPDATE, empty, empty,
+                                              TASK_LOGON_INTERACTIVE_TOKEN, security, &registered.object);
+    } else {
+        // A scheduler that cannot build a time trigger from objects (Wine's) is given the same definition
+        // as task XML.
+        LString xml;
+        FormatTaskXml(xml, programPath, arguments, startTime);
+        result = root->RegisterTask(Bstr(fullName), Bstr(xml.Text()), TASK_CREATE_OR_UPDATE, empty, empty,
+                                    TASK_LOGON_INTERACTIVE_TOKEN, security, &registered.object);
+    }
     VariantClear(&security);
     return SUCCEEDED(result);
 }
@@ -251,6 +272,32 @@ void FormatTaskBoundary(wchar_t* out, uint32_t time)
     out[0] = 0;
     if (date[0])
         FormatToBuffer(out, L"%sT%s", date, clock);
+}
+
+void FormatTaskXml(LString& out, const wchar_t* programPath, const wchar_t* arguments, uint32_t startTime)
+{
+    wchar_t start[MAX_PATH];
+    wchar_t end[MAX_PATH];
+    FormatTaskBoundary(start, startTime);
+    FormatTaskBoundary(end, startTime + kTaskLifetime);
+    out.SetFormatted(L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                     L"<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">"
+                     L"<RegistrationInfo><Author>%H</Author></RegistrationInfo>"
+                     L"<Triggers><TimeTrigger id=\"Trigger1\"><StartBoundary>%s</StartBoundary>"
+                     L"<EndBoundary>%s</EndBoundary><Enabled>true</Enabled></TimeTrigger></Triggers>"
+                     L"<Principals><Principal><LogonType>InteractiveToken</LogonType></Principal></Principals>"
+                     L"<Settings><StartWhenAvailable>true</StartWhenAvailable>"
+                     L"<DisallowStartIfOnBatteries>false</DisallowStartIfOnBatteries>"
+                     L"<DeleteExpiredTaskAfter>PT5M</DeleteExpiredTaskAfter>"
+                     L"<IdleSettings><WaitTimeout>PT5M</WaitTimeout></IdleSettings></Settings>"
+                     L"<Actions><Exec><Command>%H</Command>",
+                     kTaskAuthor, start, end, programPath);
+    if (arguments && arguments[0]) {
+        LString text;
+        text.SetFormatted(L"<Arguments>%H</Arguments>", arguments);
+        out.Append(text.Text());
+    }
+    out.Append(L"</Exec></Actions></Task>");
 }
 
 bool CreateScheduledTask(const wchar_t* suffix, const wchar_t* programPath, const wchar_t* arguments,

@@ -5,12 +5,17 @@
 
 #include <cstdint>
 
+class LString;
+
 // The scheduler's name of a task: "Qib Software\Quorvel<suffix>" from Vista on, "Quorvel<suffix>" before;
 // 260 characters.
 void FormatProgramTaskName(wchar_t* out, const wchar_t* suffix);
 // The task's start and end boundary text "YYYY-MM-DDTHH:MM:SS" of a local time; 260 characters.
 void FormatTaskBoundary(wchar_t* out, uint32_t time);
 
+// The task's definition as Task Scheduler XML: author, one time trigger "Trigger1" from startTime to 30
+// days later, interactive logon, start when available, deletion "PT5M" after expiry, and the action.
+void FormatTaskXml(LString& out, const wchar_t* programPath, const wchar_t* arguments, uint32_t startTime);
 // Registers (or replaces) the task that starts programPath with arguments (may be empty) at startTime
 // (seconds since 1970, taken in local time) and lists it; true when both were done.
 bool CreateScheduledTask(const wchar_t* suffix, const wchar_t* programPath, const wchar_t* arguments,
