@@ -3,7 +3,11 @@
 #include "foundation/files/FolderTree.h"
 #include "foundation/files/TempNames.h"
 #include "setup/ComponentInstall.h"
+#include "setup/ToastNotifications.h"
 #include "setup/tests/ShellRegistrationFixture.h"
+
+#include <memory>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -174,4 +178,21 @@ TEST_F(ShellMenuPackageTest, UninstallKeepsTheShellMenuWhileAnotherSuiteProgramR
     EXPECT_EQ((std::vector<std::wstring>{L"remove shellmenua", L"remove shellmenub"}), m_packages.calls);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, std::wstring(kSuiteExtensionsKey) + L"\\mp3\\QIBeditsound"));
     EXPECT_FALSE(FileThere(SharedTarget()));
+}
+
+TEST(ShellMenuPackageSystem, WithoutTheRuntimesPackageManagerEveryPackageOperationFailsQuietly)
+{
+    // Wine answers "before Windows 8", and its runtime has no package manager or URI class either; the
+    // runtime is loaded on a thread of its own, which it initialises.
+    std::thread([] {
+        for (const bool windows10 : {false, true}) {
+            std::unique_ptr<WindowsVersionScope> version;
+            if (windows10)
+                version.reset(new WindowsVersionScope(false));
+            EXPECT_FALSE(RegisterSparsePackage(L"C:\\Q\\shellmenuA.msix", L"C:\\Q\\shellmenu"));
+            EXPECT_FALSE(RemovePackagesByName(L"shellmenua"));
+            EXPECT_EQ(0u, GetShellMenuPackageMajor());
+        }
+        SetWinRtFunctionsForTesting(nullptr);
+    }).join();
 }
