@@ -1,5 +1,6 @@
 #include "setup/InstallSteps.h"
 
+#include "foundation/files/Paths.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/WindowsVersion.h"
 #include "foundation/text/TextHelpers.h"
@@ -78,12 +79,19 @@ bool ShellRegistrationStep()
     return true;
 }
 
-bool RemoveShortcutsStep()
+// The uninstaller names the program folder: it may run from a copy of the program elsewhere.
+bool RemoveShortcutsStep(const wchar_t* programFolder)
 {
     DeleteDesktopShortcuts();
     DeleteStartMenuShortcuts();
     DeleteStartMenuFolders();
-    DeleteSuiteShortcuts();
+    if (programFolder && programFolder[0]) {
+        wchar_t program[MAX_PATH];
+        JoinPath(program, programFolder, L"quorvel.exe");
+        DeleteSuiteShortcutsOf(program);
+    } else {
+        DeleteSuiteShortcuts();
+    }
     return true;
 }
 
@@ -118,7 +126,7 @@ bool RunShellRegistrationStep(const wchar_t* step, const wchar_t* argument)
         return true;
     }
     if (wcscmp(step, L"remove-shortcuts") == 0)
-        return RemoveShortcutsStep();
+        return RemoveShortcutsStep(argument);
     if (wcscmp(step, L"remove-suite-entries") == 0) {
         RemoveSuiteRegistration();
         return true;

@@ -204,6 +204,11 @@ void DeleteSuiteShortcuts()
 {
     wchar_t program[MAX_PATH];
     InstalledProgramPath(program);
+    DeleteSuiteShortcutsOf(program);
+}
+
+void DeleteSuiteShortcutsOf(const wchar_t* program)
+{
     for (FolderSlot slot : {kCommonDesktop, kUserDesktop}) {
         wchar_t folder[MAX_PATH];
         if (!GetFolder(slot, folder))

@@ -22,6 +22,8 @@ void DeleteStartMenuFolders();
 bool CreateSuiteShortcut();
 // Deletes both suite shortcut names from both desktops where they start this program (or cannot be read).
 void DeleteSuiteShortcuts();
+// The same for the program at programPath (the uninstaller may run from a copy elsewhere).
+void DeleteSuiteShortcutsOf(const wchar_t* programPath);
 
 // The icon path of the suite shortcut for a target: on 64-bit Windows a target below
 // "c:\program files (x86)\" is written through "%ProgramFiles(x86)%\", else the path as it is.

@@ -95,7 +95,7 @@ TEST_F(ShellRegistrationStepsTest, InstallRegistersWithTheShellAndUninstallTakes
     for (const wchar_t* step :
          {L"remove-file-types", L"remove-shortcuts", L"remove-suite-entries", L"remove-toast-activator",
           L"remove-tasks-and-shell-registration", L"remove-capabilities"})
-        EXPECT_TRUE(RunInstallStep(step, L"C:\\Program Files\\Qib Software\\Quorvel"));
+        EXPECT_TRUE(RunInstallStep(step, m_program.substr(0, m_program.find_last_of(L'\\')).c_str()));
     EXPECT_EQ(L"Other.Viewer.qvl", Text(HKEY_CLASSES_ROOT, L".qvl"));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"Qib.Quorvel.qvl"));
     for (const std::wstring& extension : EditWithExtensionList())
