@@ -209,3 +209,14 @@ void AppendUtf8(std::string& out, const wchar_t* text, size_t count)
         out.append(reinterpret_cast<const char*>(bytes), size_t(n));
     }
 }
+
+void CutToNameLimit(std::wstring& text)
+{
+    if (text.size() > kDocNameLimit)
+        text.resize(kDocNameLimit);
+}
+
+std::wstring CutToNameLimit(const wchar_t* text)
+{
+    return std::wstring(text, wcsnlen(text, kDocNameLimit));
+}

@@ -41,6 +41,11 @@ bool WriteTextLine(HANDLE file, const char* text);
 // A new temporary file opened for reading and writing, deleted on close; INVALID_HANDLE_VALUE on failure.
 HANDLE CreateScratchFile();
 bool FontDescEquals(const LFontDesc& a, const LFontDesc& b);
+// Names read from documents (styles, fonts, media lists) are kept to 259 units, as the model's name
+// fields hold them.
+constexpr size_t kDocNameLimit = 259;
+void CutToNameLimit(std::wstring& text);
+std::wstring CutToNameLimit(const wchar_t* text);
 
 // Appends count UTF-16 units as UTF-8 (a lone surrogate as U+FFFD).
 void AppendUtf8(std::string& out, const wchar_t* text, size_t count);

@@ -4,6 +4,7 @@
 #                                   # wb7l, or stems such as Mirrortool2), which are on; the welcome overlay
 #                                   # seen, no recovery
 #   editor_start [ARGS...]          # starts the program ($pid); it is closed (Alt+F4, then killed) on exit
+#   editor_close                    # closes it now (Alt+F4, then killed after 20 s)
 #   shot NAME                       # a screenshot into $keep/NAME.png
 #   click X Y [PAUSE]               # a left click
 #   wait_window TITLE               # true once a shown window's title is TITLE (60 s at most)
@@ -50,7 +51,8 @@ editor_seed_settings() {
   rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_* "$WINEPREFIX"/drive_c/users/*/Temp/_quorvel_rl_*
 }
 
-editor_stop() {
+# Closes the program as a user closes it (Alt+F4 on its frame); one that does not end in 20 s is killed.
+editor_close() {
   local window i
   window=$(xdotool search --onlyvisible --name ' - Quorvel$' 2>/dev/null | head -1 || true)
   if [ -n "$window" ]; then
@@ -63,6 +65,9 @@ editor_stop() {
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+}
+editor_stop() {
+  editor_close
   rm -rf "$out"
 }
 
@@ -97,6 +102,12 @@ wait_editor_focus() {
   local i
   for i in $(seq 120); do
     editor_has_focus && return 0
+    # A window another program left in front keeps the focus: a click on the editor's status bar, which
+    # does nothing else, activates the editor.
+    if [ "$i" = 20 ] || [ "$i" = 60 ]; then
+      echo "  the keyboard focus is on \"$(xdotool getwindowfocus getwindowname 2>/dev/null || true)\": the status bar is clicked"
+      click 300 991 0.5
+    fi
     sleep 0.5
   done
   echo "FAIL the editor did not take the keyboard focus"

@@ -37,12 +37,6 @@ void Trim(std::wstring& text)
     text.erase(0, start);
 }
 
-void Cut259(std::wstring& text)
-{
-    if (text.size() > kCssTextLimit)
-        text.resize(kCssTextLimit);
-}
-
 bool StartsWith(const wchar_t* text, const wchar_t* prefix)
 {
     return wcsncmp(text, prefix, wcslen(prefix)) == 0;
@@ -416,7 +410,7 @@ void ParseCssStyleSheet(const wchar_t* text, CssStyleSheet& sheet)
             const wchar_t* open = wcschr(cursor, L'{');
             CssMediaGroup group;
             group.media.assign(cursor, open ? size_t(open - cursor) : wcslen(cursor));
-            Cut259(group.media);
+            CutToNameLimit(group.media);
             cursor = open ? open + 1 : cursor + wcslen(cursor);
             while (*cursor) {
                 if (!ParseCssRule(cursor, group.rules)) {
@@ -453,8 +447,8 @@ CssDeclarations ParseCssDeclarations(const std::wstring& text)
         cursor = semicolon ? semicolon + 1 : valueEnd;
         TrimTrailing(declaration.name);
         Trim(declaration.value);
-        Cut259(declaration.name);
-        Cut259(declaration.value);
+        CutToNameLimit(declaration.name);
+        CutToNameLimit(declaration.value);
         out.push_back(std::move(declaration));
     }
     return out;
@@ -481,7 +475,7 @@ bool ParseCssSelector(const std::wstring& text, CssSelector& chain, bool atFront
                 ++partEnd;
             const size_t bodyStart = marked ? part + 1 : part;
             std::wstring body = text.substr(bodyStart, partEnd - bodyStart);
-            Cut259(body);
+            CutToNameLimit(body);
             if (marked && body.size() >= 2)
                 (mark == L'#' ? step.id : step.className) = std::move(body);
             else if (!body.empty())
@@ -636,7 +630,7 @@ std::vector<std::wstring> SplitFontFamilyList(const std::wstring& text)
             at = comma + 1;
         }
         if (!names.empty())
-            Cut259(names.back());
+            CutToNameLimit(names.back());
     }
     return names;
 }

@@ -36,11 +36,6 @@ bool OdtIs(const LXmlNode* node, const wchar_t* name)
     return node->name && wcscmp(node->name, name) == 0;
 }
 
-std::wstring Cut259(const wchar_t* text)
-{
-    return std::wstring(text, wcsnlen(text, kDocNameChars - 1));
-}
-
 struct OdtReadLevel {
     std::wstring levelNumber, bullet, suffix, numberFormat, marginLeft;
 };
@@ -89,7 +84,7 @@ void SetBackground(std::wstring& field, const wchar_t* value)
         return;
     const wchar_t* hash = wcschr(value, L'#');
     if (!hash) {
-        field = Cut259(value);
+        field = CutToNameLimit(value);
         return;
     }
     if (IsHexColorText(hash + 1))
@@ -102,7 +97,7 @@ std::wstring MarginNumber(const wchar_t* value)
     const wchar_t* cut = wcschr(value, L'i');
     if (!cut)
         cut = wcschr(value, L'c');
-    return cut ? std::wstring(value, size_t(cut - value)) : Cut259(value);
+    return cut ? std::wstring(value, size_t(cut - value)) : CutToNameLimit(value);
 }
 
 bool ParseOdtLength(const wchar_t* text, float& points)
@@ -212,8 +207,8 @@ const OdtReadStyle* OdtReader::Find(const std::wstring& name) const
 void OdtReader::ReadStyle(const LXmlNode* element)
 {
     OdtReadStyle style;
-    const std::wstring name = Cut259(OdtAttr(element, L"style:name"));
-    const std::wstring parent = Cut259(OdtAttr(element, L"style:parent-style-name"));
+    const std::wstring name = CutToNameLimit(OdtAttr(element, L"style:name"));
+    const std::wstring parent = CutToNameLimit(OdtAttr(element, L"style:parent-style-name"));
     if (const OdtReadStyle* base = Find(parent)) {
         style = *base;
         style.parent = parent;
@@ -222,13 +217,13 @@ void OdtReader::ReadStyle(const LXmlNode* element)
     }
     style.name = name;
     if (OdtAttr(element, L"style:list-style-name")[0])
-        style.listStyle = Cut259(OdtAttr(element, L"style:list-style-name"));
+        style.listStyle = CutToNameLimit(OdtAttr(element, L"style:list-style-name"));
     const wchar_t* family = OdtAttr(element, L"style:family");
     style.family = _wcsicmp(family, L"paragraph") == 0 ? 2 : _wcsicmp(family, L"text") == 0 ? 1 : 0;
     for (const LXmlNode* c = element->firstChild; c; c = c->next) {
         if (OdtIs(c, L"style:paragraph-properties")) {
             if (OdtAttr(c, L"fo:text-align")[0])
-                style.alignment = Cut259(OdtAttr(c, L"fo:text-align"));
+                style.alignment = CutToNameLimit(OdtAttr(c, L"fo:text-align"));
             if (OdtAttr(c, L"fo:margin-left")[0])
                 style.marginLeft = MarginNumber(OdtAttr(c, L"fo:margin-left"));
             const wchar_t* height = OdtAttr(c, L"fo:line-height");
@@ -244,7 +239,7 @@ void OdtReader::ReadStyle(const LXmlNode* element)
             if (font.size() >= 3 && font.front() == L'\'' && font.back() == L'\'')
                 font = font.substr(1, font.size() - 2);
             if (!font.empty())
-                style.font = Cut259(font.c_str());
+                style.font = CutToNameLimit(font.c_str());
             float points = 0;
             if (ParseOdtLength(OdtAttr(c, L"fo:font-size"), points))
                 style.size = points;
@@ -287,10 +282,10 @@ void OdtReader::ReadStyle(const LXmlNode* element)
             if (level < 1 || level > 9)
                 continue;
             OdtReadLevel& entry = style.levels[level - 1];
-            entry.levelNumber = Cut259(OdtAttr(c, L"text:level"));
-            entry.suffix = Cut259(OdtAttr(c, L"style:num-suffix"));
-            entry.bullet = Cut259(OdtAttr(c, L"text:bullet-char"));
-            entry.numberFormat = Cut259(OdtAttr(c, L"style:num-format"));
+            entry.levelNumber = CutToNameLimit(OdtAttr(c, L"text:level"));
+            entry.suffix = CutToNameLimit(OdtAttr(c, L"style:num-suffix"));
+            entry.bullet = CutToNameLimit(OdtAttr(c, L"text:bullet-char"));
+            entry.numberFormat = CutToNameLimit(OdtAttr(c, L"style:num-format"));
             const LXmlNode* properties = c->firstChild;
             while (properties && !properties->name)
                 properties = properties->next;
@@ -313,7 +308,7 @@ void OdtReader::ReadStyle(const LXmlNode* element)
 bool OdtReader::Resolve(const wchar_t* name, OdtReadStyle& result, const OdtReadStyle& enclosing) const
 {
     result = enclosing;
-    const OdtReadStyle* found = Find(Cut259(name));
+    const OdtReadStyle* found = Find(CutToNameLimit(name));
     if (!found)
         return false;
     if (IsStandardName(found->name))
@@ -560,7 +555,7 @@ void OdtReader::ReadListItems(const LXmlNode* list, int start, const wchar_t* st
     OdtReadStyle listStyle;
     listStyle.SetDefaults();
     if (styleName[0])
-        if (const OdtReadStyle* named = Find(Cut259(styleName)))
+        if (const OdtReadStyle* named = Find(CutToNameLimit(styleName)))
             listStyle = *named;
     if (m_depth == 0) {
         m_out.Append(DocKind::ListBegin);
@@ -576,7 +571,7 @@ void OdtReader::ReadListItems(const LXmlNode* list, int start, const wchar_t* st
             if (OdtIs(c, L"text:p")) {
                 if (first) {
                     first = false;
-                    const OdtReadStyle* paragraphStyle = Find(Cut259(OdtAttr(c, L"text:style-name")));
+                    const OdtReadStyle* paragraphStyle = Find(CutToNameLimit(OdtAttr(c, L"text:style-name")));
                     std::wstring margin = listStyle.levels[m_depth < kOdtReadLevels ? m_depth : 0].marginLeft;
                     if (margin.empty() && paragraphStyle)
                         margin = paragraphStyle->marginLeft;
@@ -633,7 +628,7 @@ void OdtReader::ReadRow(const LXmlNode* row)
         if (!OdtIs(cell, L"table:table-cell"))
             continue;
         m_out.Append(DocKind::CellBegin);
-        if (const OdtReadStyle* style = Find(Cut259(OdtAttr(cell, L"table:style-name"))))
+        if (const OdtReadStyle* style = Find(CutToNameLimit(OdtAttr(cell, L"table:style-name"))))
             Apply(*style);
         OdtReadStyle fresh;
         for (const LXmlNode* c = cell->firstChild; c; c = c->next) {

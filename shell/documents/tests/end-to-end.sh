@@ -30,69 +30,7 @@ editor_seed_settings wb7l
 key='HKCU\Software\Qib Software\Quorvel'
 "$emulator" reg delete "$key\\RecentFileList" /f >/dev/null 2>&1 || true
 
-"$emulator" "$program" </dev/null >/dev/null 2>&1 &
-pid=$!
-# The program is closed as a user closes it (Alt+F4 on its frame); one that does not end in 20 s is killed.
-stop_program() {
-  local window i
-  window=$(xdotool search --onlyvisible --name ' - Quorvel$' 2>/dev/null | head -1 || true)
-  if [ -n "$window" ]; then
-    xdotool windowactivate "$window" 2>/dev/null || true
-    xdotool key alt+F4 || true
-  fi
-  for i in $(seq 40); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-  done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-trap 'stop_program; rm -rf "$out"' EXIT
-
-shot() { import -window root "$keep/$1.png"; }
-click() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; sleep "${3:-1}"; }
-# Waits (up to 60 s) until a shown window's title is the text; false otherwise.
-wait_window() {
-  local i
-  last_window=$1
-  for i in $(seq 120); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0
-    sleep 0.5
-  done
-  echo "FAIL no window \"$1\" showed"
-  shot "missing-window"
-  return 1
-}
-# Menu > the submenu at row y (File 56, Edit 73, Tools 124) > the item at (x, y).
-menu() {
-  click 41 33 1
-  xdotool mousemove 30 "$1"; sleep 0.3; xdotool mousemove 40 "$1"; sleep 1.2
-  click "$2" "$3" 2
-}
-# Types the path into the file dialog's name field and presses Enter. The field is found from the place of
-# the dialog wait_window waited for (it shows centred on its owner): the click gives it the focus, which a
-# dialog that is still being laid out on a busy machine may not have given it yet.
-type_path() {
-  local X='' Y=''
-  eval "$(xdotool search --onlyvisible --limit 1 --name "^${last_window:-}\$" getwindowgeometry --shell 2>/dev/null |
-    grep -E '^[XY]=[0-9]+$')"
-  if [ -n "$X" ] && [ -n "$Y" ]; then click $((X + 300)) $((Y + 326)) 0.5; else click 316 327 0.5; fi
-  xdotool key End shift+Home
-  xdotool type --delay 80 "$1"
-  sleep 0.3
-  xdotool key Return
-  sleep 3
-}
-# Waits (up to 60 s) until the file exists and has stopped growing.
-wait_file() {
-  local i
-  for i in $(seq 120); do
-    [ -s "$1" ] && sleep 1 && return 0
-    sleep 0.5
-  done
-  echo "FAIL $1 was not written"
-  return 1
-}
+editor_start
 
 wait_window Quorvel
 sleep 6 # the start screen shows once the message loop runs
@@ -219,11 +157,10 @@ check "the PNG is the project's size with the outline over the background" \
 # --- A user's session, in a second run of the program ---
 # Closed as a user closes it: every project is saved, so nothing asks and no recovery copy is left.
 recovery_copies() { find "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"Qib Software"/Quorvel/Recovery -name '*.qvl' 2>/dev/null | wc -l; }
-stop_program
+editor_close
 check "a clean exit leaves no recovery copy" test "$(recovery_copies)" = 0
 rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_* "$WINEPREFIX"/drive_c/users/*/Temp/_quorvel_rl_*
-"$emulator" "$program" </dev/null >/dev/null 2>&1 &
-pid=$!
+editor_start
 wait_window Quorvel
 # The start screen's New Project, once the screen shows (its button's blue icon at the point).
 screen_rgb() { import -window root "$keep/poll.png" && "$py" -c 'import sys; from PIL import Image; print("%d,%d,%d" % Image.open(sys.argv[1]).convert("RGB").getpixel((int(sys.argv[2]), int(sys.argv[3]))))' "$keep/poll.png" "$1" "$2"; }
@@ -354,12 +291,11 @@ click 400 321 2
 titled_session() { xdotool search --onlyvisible --name 'session(\.qvl)? - Quorvel$' >/dev/null 2>&1; }
 check "File > Recent Files reopens the saved session" wait_for titled_session
 # A clean exit leaves no recovery copy.
-stop_program
+editor_close
 check "a clean exit after a session leaves no recovery copy" test "$(recovery_copies)" = 0
 # A project given on the command line opens in front; the start screen does not cover it.
 rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_* "$WINEPREFIX"/drive_c/users/*/Temp/_quorvel_rl_*
-"$emulator" "$program" "$winout\\session.qvl" </dev/null >/dev/null 2>&1 &
-pid=$!
+editor_start "$winout\\session.qvl"
 check "a project on the command line opens" wait_for titled_session
 covered=0
 for i in $(seq 12); do start_screen_shown && covered=1 && break; sleep 0.5; done
