@@ -6,6 +6,7 @@
 
 #include <objbase.h>
 #include <oleauto.h>
+#include <mstask.h>
 #include <taskschd.h>
 
 #include <ctime>
@@ -227,4 +228,48 @@ TEST(ScheduledTaskNames, FolderFromVistaOnAndBoundaryText)
     }
     FormatTaskBoundary(name, 1767225600);
     EXPECT_EQ(LocalBoundary(1767225600), name);
+}
+
+// Wine answers "before Vista": the work item of the older scheduler, read back through it.
+class ScheduledTasksBeforeVista : public SettingsTestRoot {
+protected:
+    void SetUp() override
+    {
+        SettingsTestRoot::SetUp();
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    }
+    void TearDown() override
+    {
+        CoUninitialize();
+        SettingsTestRoot::TearDown();
+    }
+};
+
+TEST_F(ScheduledTasksBeforeVista, WorkItemCarriesProgramAndArgumentsAndIsDeleted)
+{
+    ASSERT_TRUE(CreateScheduledTask(L"LikeSurvey", L"C:\\Q\\quorvel.exe", L"-surveysched", 1767225600));
+    constexpr CLSID kOldScheduler = {0x148BD52A, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
+    constexpr IID kOldSchedulerInterface = {
+            0x148BD527, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
+    constexpr IID kOldTaskInterface = {0x148BD524, 0xA2AB, 0x11CE, {0xB1, 0x1F, 0x00, 0xAA, 0x00, 0x53, 0x05, 0x03}};
+    ITaskScheduler* scheduler = nullptr;
+    ASSERT_EQ(S_OK, CoCreateInstance(kOldScheduler, nullptr, CLSCTX_INPROC_SERVER, kOldSchedulerInterface,
+                                     reinterpret_cast<void**>(&scheduler)));
+    IUnknown* item = nullptr;
+    ASSERT_EQ(S_OK, scheduler->Activate(L"QuorvelLikeSurvey", kOldTaskInterface, &item));
+    ITask* task = static_cast<ITask*>(static_cast<void*>(item));
+    LPWSTR text = nullptr;
+    ASSERT_EQ(S_OK, task->GetApplicationName(&text));
+    EXPECT_STREQ(L"C:\\Q\\quorvel.exe", text);
+    CoTaskMemFree(text);
+    ASSERT_EQ(S_OK, task->GetParameters(&text));
+    EXPECT_STREQ(L"-surveysched", text);
+    CoTaskMemFree(text);
+    WORD triggers = 0;
+    task->GetTriggerCount(&triggers);
+    EXPECT_EQ(1, triggers);
+    task->Release();
+    scheduler->Release();
+    EXPECT_TRUE(DeleteProgramTask(L"LikeSurvey"));
+    EXPECT_FALSE(SchedulerValueExists(L"LikeSurvey"));
 }
