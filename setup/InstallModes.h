@@ -1,7 +1,7 @@
 // The installation subsystem's entry modes and the bookkeeping the program entry hands over to.
-// The installer, uninstaller, file-type registration, scheduled tasks, notifications, the rating
-// prompt and the usage records are not built yet: each of these returns at once without changing
-// anything.
+// The installer, uninstaller, the rating prompt and the usage records are not built yet: each of these
+// returns at once without changing anything. File types (setup/FileTypes.h), scheduled tasks
+// (setup/ScheduledTasks.h) and notifications (setup/ToastNotifications.h) have their own headers.
 #pragma once
 
 #include <cstdint>
@@ -11,21 +11,6 @@ int RunSelfInstaller(bool bootstrap);
 // The two uninstall stages.
 void Uninstall(bool quiet);
 void UninstallStage2(bool quiet);
-
-// File-type registration and removal with the arguments of the program's file-type switches.
-void AddFileTypeRunSpecial(const wchar_t* extension, const wchar_t* progId, const wchar_t* description, int icon);
-void RemoveFileTypeRunSpecial(const wchar_t* extension, const wchar_t* progId);
-void AddRemoveFileTypeRun(const wchar_t* progId, const wchar_t* description, const wchar_t* extension,
-                          const wchar_t* other, int icon);
-
-// Removes the scheduled task "Qib Software\Quorvel<suffix>"; false when nothing was removed.
-bool RemoveScheduledTask(const wchar_t* suffix);
-
-// The notification activator and the "installed" notification.
-void RegisterToastActivator();
-bool LoadWindowsRuntime();
-void ShowInstalledToast();
-void RunToastActivatorServer();
 
 // The related-program installer for a selection mask of the maker's programs: the background
 // process with its notification-area icon (setup/RelatedInstallTray.h); nothing for 0.

@@ -4,12 +4,7 @@
 
 namespace {
 
-bool StepNotBuilt(const wchar_t*, const wchar_t*)
-{
-    return false;
-}
-
-std::atomic<InstallStepFunction> g_step{&StepNotBuilt};
+std::atomic<InstallStepFunction> g_step{&RunShellRegistrationStep};
 
 } // namespace
 
@@ -20,5 +15,5 @@ bool RunInstallStep(const wchar_t* step, const wchar_t* argument)
 
 InstallStepFunction SetInstallStepFunction(InstallStepFunction function)
 {
-    return g_step.exchange(function ? function : &StepNotBuilt);
+    return g_step.exchange(function ? function : &RunShellRegistrationStep);
 }

@@ -6,6 +6,8 @@
 #include "foundation/system/MessageWindows.h"
 #include "foundation/system/WindowsVersion.h"
 #include "setup/InstallModes.h"
+#include "setup/ScheduledTasks.h"
+#include "setup/ToastNotifications.h"
 #include "shell/AppMainWindow.h"
 #include "shell/ApplicationState.h"
 #include "shell/EditorWindow.h"
@@ -126,7 +128,7 @@ void SetRunArgumentsForTesting(int count, const wchar_t* const* arguments)
 void RunApplication()
 {
     const HRESULT com = CoInitialize(nullptr);
-    LoadWindowsRuntime();
+    LoadWinRtFunctions();
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     InstallEditSelectAllHook();
@@ -155,7 +157,7 @@ void RunApplication()
 void RunMainWindow(EditorWindow& editor)
 {
     if (ReadSettingInt(L"Settings", L"RunsSinceLastInstall", 0) > 0)
-        RemoveScheduledTask(L"NotifyInstalledReminder");
+        DeleteProgramTask(L"NotifyInstalledReminder");
     HWND instance = nullptr;
     CreateMessageWindow(instance, nullptr, kInstanceWindowClass);
     HWND main = CreateMainDialog(GetModuleHandleW(nullptr), &editor);

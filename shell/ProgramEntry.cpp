@@ -9,7 +9,10 @@
 #include "foundation/text/TextHelpers.h"
 #include "foundation/threads/LNamedMutex.h"
 #include "net/SignInCallback.h"
+#include "setup/FileTypes.h"
 #include "setup/InstallModes.h"
+#include "setup/ScheduledTasks.h"
+#include "setup/ToastNotifications.h"
 #include "shell/ApplicationRun.h"
 #include "shell/CommandWindow.h"
 #include "shell/FaultRecording.h"
@@ -124,11 +127,11 @@ EntryOutcome SurveySched(const wchar_t* const*, int, int&)
 
 EntryOutcome NotifyInstalled(const wchar_t* const*, int, int&)
 {
-    RemoveScheduledTask(L"NotifyInstalledReminder");
+    DeleteProgramTask(L"NotifyInstalledReminder");
     if (GetFeatureFlag(L"LGXl")) {
         const HRESULT com = CoInitialize(nullptr);
         RegisterToastActivator();
-        LoadWindowsRuntime();
+        LoadWinRtFunctions();
         ShowInstalledToast();
         if (SUCCEEDED(com))
             CoUninitialize();
@@ -138,7 +141,7 @@ EntryOutcome NotifyInstalled(const wchar_t* const*, int, int&)
 
 EntryOutcome SystemNotifyEvent(const wchar_t* const*, int, int&)
 {
-    RunToastActivatorServer();
+    RunToastActivationLoop();
     return EntryOutcome::End;
 }
 
@@ -173,28 +176,32 @@ EntryOutcome ExtSuite(const wchar_t* const* arguments, int count, int&)
     return EntryOutcome::End;
 }
 
+// The file-type switches of the elevated children, with their arguments in the order the program
+// writes them (setup/FileTypes.h): extension list, program path, verb list and icon index;
+// extension list, program path, verbs to remove, verbs to add and icon index; extensions to add and to
+// remove, descriptions, program path and icon index; extension list and verb list.
 EntryOutcome AddFileTypeSpecial(const wchar_t* const* arguments, int, int&)
 {
-    AddFileTypeRunSpecial(arguments[4], arguments[2], arguments[3], ArgumentInt(arguments[5]));
+    AddVerbForExtensions(arguments[4], arguments[2], arguments[3], ArgumentInt(arguments[5]));
     return EntryOutcome::End;
 }
 
 EntryOutcome AddRemFileTypeSpecial(const wchar_t* const* arguments, int, int&)
 {
-    RemoveFileTypeRunSpecial(arguments[4], arguments[2]);
-    AddFileTypeRunSpecial(arguments[5], arguments[2], arguments[3], ArgumentInt(arguments[6]));
+    RemoveVerbForExtensions(arguments[4], arguments[2]);
+    AddVerbForExtensions(arguments[5], arguments[2], arguments[3], ArgumentInt(arguments[6]));
     return EntryOutcome::End;
 }
 
 EntryOutcome AddRemFileType(const wchar_t* const* arguments, int, int&)
 {
-    AddRemoveFileTypeRun(arguments[2], arguments[3], arguments[4], arguments[5], ArgumentInt(arguments[6]));
+    AddRemoveFileTypes(arguments[2], arguments[3], arguments[4], arguments[5], ArgumentInt(arguments[6]));
     return EntryOutcome::End;
 }
 
 EntryOutcome RemFileTypeSpecial(const wchar_t* const* arguments, int, int&)
 {
-    RemoveFileTypeRunSpecial(arguments[3], arguments[2]);
+    RemoveVerbForExtensions(arguments[3], arguments[2]);
     return EntryOutcome::End;
 }
 
@@ -387,7 +394,7 @@ EntryOutcome RunInstallSwitches(int& exitCode)
     }
     if (wcscmp(arguments[1], L"-installer") == 0) {
         CloseRunningInstances();
-        LoadWindowsRuntime();
+        LoadWinRtFunctions();
         exitCode = RunSelfInstaller(false);
         return EntryOutcome::End;
     }

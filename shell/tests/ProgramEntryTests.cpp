@@ -6,6 +6,7 @@
 #include "testsupport/SettingsTestRoot.h"
 
 #include <gtest/gtest.h>
+#include <shlwapi.h>
 
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ TEST_F(ProgramEntryTest, ModeSwitches)
             {{L"q.exe", L"-surveysched"}, EntryOutcome::Continue, 0, {L"q.exe"}},
             {{L"q.exe", L"-remfiletyperunspecial", L"id", L".qvl"}, EntryOutcome::End, 0, {}},
             {{L"q.exe", L"-remfiletyperunspecial", L"id"}, EntryOutcome::Continue, 0, {}},
-            {{L"q.exe", L"-addremfiletyperun", L"a", L"b", L"c", L"d", L"3"}, EntryOutcome::End, 0, {}},
+            {{L"q.exe", L"-addremfiletyperun", L"", L"", L"", L"d", L"3"}, EntryOutcome::End, 0, {}}, // empty lists
             {{L"q.exe", L"-extsuite"}, EntryOutcome::End, 0, {}},
             {{L"q.exe", L"-bootstrap"}, EntryOutcome::Continue, 0, {}}, // an install switch, not a mode
     };
@@ -103,6 +104,31 @@ TEST_F(ProgramEntryTest, SuiteCountsItsUse)
     SetSuiteLauncherShowForTesting(old);
     EXPECT_EQ(2, shown);
     EXPECT_EQ(2, ReadSettingInt(L"SuiteUsage", L"oe", 0));
+}
+
+// The elevated children's switches hand their quoted arguments to the file-type operations in the
+// order the program writes them: extension list, program path, verb list and icon index.
+TEST_F(ProgramEntryTest, FileTypeChildSwitchesAddAndRemoveTheVerb)
+{
+    const wchar_t* program = L"C:\\Program Files\\Q Dir\\quorvel.exe";
+    const wchar_t* add[] = {L"q.exe", L"-addfiletyperunspecial", L".qvlentrytest", program, L"Edit with Quorvel", L"0"};
+    SetCommandLineArgumentsForTesting(add, 6);
+    int exitCode = -1;
+    EXPECT_EQ(EntryOutcome::End, RunModeSwitch(exitCode));
+    const wchar_t* verb = L"SystemFileAssociations\\.qvlentrytest\\Shell\\Edit with Quorvel\\command";
+    wchar_t command[MAX_PATH] = {};
+    DWORD bytes = sizeof(command);
+    EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_CLASSES_ROOT, verb, nullptr, RRF_RT_REG_SZ, nullptr, command, &bytes));
+    EXPECT_EQ(std::wstring(L"\"") + program + L"\"  \"%L\"", command);
+    const wchar_t* remove[] = {L"q.exe", L"-remfiletyperunspecial", L".qvlentrytest", L"Edit with Quorvel"};
+    SetCommandLineArgumentsForTesting(remove, 4);
+    EXPECT_EQ(EntryOutcome::End, RunModeSwitch(exitCode));
+    HKEY key;
+    EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CLASSES_ROOT, verb, 0, KEY_READ, &key));
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        for (const wchar_t* name : {L"Software\\Classes\\.qvlentrytest", L"Software\\Classes\\Qib.Quorvel.qvlentrytest",
+                                    L"Software\\Classes\\SystemFileAssociations\\.qvlentrytest"})
+            SHDeleteKeyW(root, name);
 }
 
 TEST_F(ProgramEntryTest, InstallSwitches)
