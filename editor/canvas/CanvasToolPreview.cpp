@@ -185,18 +185,11 @@ void CanvasView::PaintToolPreviews(LGraphics& graphics)
     }
 }
 
-CanvasView::HiddenPreviewElements::HiddenPreviewElements(const CanvasView& canvas)
+std::vector<const Element*> CanvasView::PreviewElements() const
 {
-    for (Tool* tool : canvas.PreviewTools()) {
-        if (tool->element && tool->element->visible) {
-            tool->element->visible = false;
-            m_hidden.push_back(tool->element);
-        }
-    }
-}
-
-CanvasView::HiddenPreviewElements::~HiddenPreviewElements()
-{
-    for (Element* element : m_hidden)
-        element->visible = true;
+    std::vector<const Element*> elements;
+    for (const Tool* tool : PreviewTools())
+        if (tool->element)
+            elements.push_back(tool->element);
+    return elements;
 }

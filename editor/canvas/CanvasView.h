@@ -109,6 +109,8 @@ public:
     void UpdateScrollRange();
     // Repaints at once unless painting is suppressed or the window is not ready.
     void Redraw();
+    // The current layer was announced and nothing is painted until the next rendered image arrives.
+    bool IsWaitingForImage() const { return m_suppressUntilImage; }
 
     // --- drawing modes and tools ---
     void SetDrawingMode(CanvasMode mode);
@@ -654,17 +656,10 @@ protected:
     // The tools whose elements show as a transform preview (the current tool or its members).
     std::vector<Tool*> PreviewTools() const;
     void PaintToolPreviews(LGraphics& graphics);
-    // While it lives, the elements shown as a preview are left out of the live layer.
-    class HiddenPreviewElements {
-    public:
-        explicit HiddenPreviewElements(const CanvasView& canvas);
-        ~HiddenPreviewElements();
-        HiddenPreviewElements(const HiddenPreviewElements&) = delete;
-        HiddenPreviewElements& operator=(const HiddenPreviewElements&) = delete;
-
-    private:
-        std::vector<Element*> m_hidden;
-    };
+    // The elements shown as a preview, which the canvas's own drawing of the live layer leaves out
+    // (LayerDrawSkip: the render thread and the raster store's workers may draw that layer meanwhile,
+    // and still see them).
+    std::vector<const Element*> PreviewElements() const;
     void InvalidateWindowRect(const RECT& area);
     // Drags.
     void StartDragPath(int pageX, int pageY);

@@ -195,6 +195,14 @@ bool TransformTool::RenderTransformed(bool bilinear, LImage& out, LPointF& origi
     }
 }
 
+void TransformTool::UpdateCorners()
+{
+    if (m_active)
+        PlaceCorners();
+    else
+        ShapeEditTool::UpdateCorners();
+}
+
 void TransformTool::PlaceCorners()
 {
     const LRectF& b = m_box;

@@ -96,6 +96,8 @@ public:
     void DiscardPendingChange() override;
 
     void PaintFrame(LGraphics& graphics) override;
+    // While a transformation is edited the corners are its quadrilateral's: a new scale or box keeps them.
+    void UpdateCorners() override;
     bool OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut) override;
     bool OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut) override;
     // While a transformation is edited, Enter finishes it for the element to take (changed) and Esc drops
