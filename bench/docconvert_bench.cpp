@@ -11,6 +11,10 @@
 //                        [<soffice doc->txt ms> <antiword doc->txt ms>
 //                         [<soffice docx->odt ms> <soffice odt->docx ms> <soffice docx->txt ms>
 //                          [<soffice doc->odt ms> <soffice rtf->pdf ms>]]]
+//   docconvert_bench.exe --html <folder holding big.html, big10.html, big.xps and big10.xps>
+//                        <soffice html->txt ms> <w3m html->txt ms> <xpstopdf+pdftotext xps->txt ms>
+//                        .html -> .txt (2,000 pages with 200 class rules) and .xps -> .txt (500 pages) beside the
+//                        peers' figures of bench/html-bench.sh, then ten times each input
 //   docconvert_bench.exe --phases <input .doc or .rtf> <output .odt or .pdf>
 //                        times one file read into tokens and those tokens written, apart, then the whole
 //                        conversion, best of three each
@@ -200,8 +204,41 @@ int TimePhases(const std::wstring& input, const std::wstring& output)
 
 } // namespace
 
+// .html and .xps to text beside the peers, then ten times each input. 0 done, 1 failed.
+int TimeHtmlAndXps(char** argv)
+{
+    const std::wstring folder = Widen(argv[2]);
+    if (!RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE)) {
+        std::fprintf(stderr, "docconvert_bench: cannot register the Info-ZIP component\n");
+        return 1;
+    }
+    bool ok = true;
+    double ms[4];
+    const wchar_t* inputs[4] = {L"big.html", L"big10.html", L"big.xps", L"big10.xps"};
+    for (int i = 0; i < 4; ++i) {
+        const std::wstring input = folder + L"\\" + inputs[i];
+        const std::wstring output = input + L".txt";
+        ms[i] = bench::BestMs(3, [&] { ok = Convert(input, output) && ok; });
+    }
+    if (!ok) {
+        std::fprintf(stderr, "docconvert_bench: a conversion failed\n");
+        return 1;
+    }
+    const double soffice = std::atof(argv[3]), w3m = std::atof(argv[4]), xpsPeer = std::atof(argv[5]);
+    std::printf(".html -> .txt (2,000 pages, 200 class rules): ours %.1f ms   soffice %.1f ms   ours/soffice %.3f   "
+                "w3m -dump %.1f ms\n",
+                ms[0], soffice, soffice > 0 ? ms[0] / soffice : 0.0, w3m);
+    std::printf("  ten times the input: %.1f ms (%.1f times the time)\n", ms[1], ms[1] / ms[0]);
+    std::printf(".xps -> .txt (500 pages): ours %.1f ms   xpstopdf + pdftotext %.1f ms   ours/peer %.3f\n", ms[2],
+                xpsPeer, xpsPeer > 0 ? ms[2] / xpsPeer : 0.0);
+    std::printf("  ten times the input: %.1f ms (%.1f times the time)\n", ms[3], ms[3] / ms[2]);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 6 && std::strcmp(argv[1], "--html") == 0)
+        return TimeHtmlAndXps(argv);
     if (argc == 4 && std::strcmp(argv[1], "--phases") == 0)
         return TimePhases(Widen(argv[2]), Widen(argv[3]));
     if (argc < 4) {

@@ -11,6 +11,9 @@
 #include "docconvert/wordperfect/WordPerfectReader.h"
 #include "docconvert/docx/DocxReader.h"
 #include "docconvert/docx/DocxWriter.h"
+#include "docconvert/html/HtmlReader.h"
+#include "docconvert/html/HtmlWriter.h"
+#include "docconvert/xps/XpsReader.h"
 #include "docconvert/odt/OdtReader.h"
 #include "docconvert/odt/OdtWriter.h"
 #include "foundation/files/FileQueries.h"
@@ -29,7 +32,7 @@ namespace {
 constexpr wchar_t kOpenErrorText[] =
         L"File open error. Possible causes are: Password protected. Open in another application. File too large.";
 
-enum class ReaderKind { Txt, Rtf, Docx, Odt, Pdf, Doc, WordPerfect, Later, None };
+enum class ReaderKind { Txt, Rtf, Docx, Odt, Pdf, Doc, WordPerfect, Html, Xps, Later, None };
 
 // Input extensions by reader, tested in order. Formats whose readers are not built yet are known but
 // answered as unsupported.
@@ -43,6 +46,10 @@ ReaderKind ReaderFor(const wchar_t* extension)
         return ReaderKind::Docx;
     if (_wcsicmp(extension, L".odt") == 0)
         return ReaderKind::Odt;
+    if (_wcsicmp(extension, L".html") == 0 || _wcsicmp(extension, L".htm") == 0)
+        return ReaderKind::Html;
+    if (_wcsicmp(extension, L".xps") == 0)
+        return ReaderKind::Xps;
     if (_wcsicmp(extension, L".pdf") == 0)
         return ReaderKind::Pdf;
     if (_wcsicmp(extension, L".doc") == 0)
@@ -52,7 +59,7 @@ ReaderKind ReaderFor(const wchar_t* extension)
     return ReaderKind::None;
 }
 
-enum class WriterKind { Txt, Rtf, Xml, Pdf, Doc, Docx, Odt, None };
+enum class WriterKind { Txt, Rtf, Xml, Pdf, Doc, Docx, Odt, Html, None };
 
 WriterKind WriterFor(const wchar_t* extension)
 {
@@ -70,6 +77,9 @@ WriterKind WriterFor(const wchar_t* extension)
         return WriterKind::Docx;
     if (_wcsicmp(extension, L".odt") == 0)
         return WriterKind::Odt;
+    // There is no writer for ".htm".
+    if (_wcsicmp(extension, L".html") == 0)
+        return WriterKind::Html;
     return WriterKind::None;
 }
 
@@ -156,6 +166,20 @@ int Convert(LTaskContext* task, ConversionRequest& request)
     case ReaderKind::Odt:
         read = ReadOdtDocument(input, document, outputExtension, task);
         break;
+    case ReaderKind::Html: {
+        HtmlReadOptions options;
+        options.fetchRemotePictures = request.fetchRemotePictures != 0;
+        read = ReadHtmlDocument(input, document, task, options);
+        if (!read && !IsTaskStopping(task)) {
+            SetMessage(request, L"Invalid HTML File");
+            request.code = kConversionInvalidHtml;
+            return 2;
+        }
+        break;
+    }
+    case ReaderKind::Xps:
+        read = ReadXpsDocument(input, document, task);
+        break;
     case ReaderKind::Pdf:
         SetMessage(request, L"");
         request.code = kConversionPdfInput;
@@ -218,6 +242,11 @@ int Convert(LTaskContext* task, ConversionRequest& request)
     case WriterKind::Odt:
         written = WriteOdtDocument(output, document, task);
         break;
+    case WriterKind::Html: {
+        HtmlWriterOptions options;
+        written = WriteHtmlDocument(options, output, document, task) == 0;
+        break;
+    }
     case WriterKind::None:
         break;
     }

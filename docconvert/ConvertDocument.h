@@ -20,6 +20,7 @@ struct ConversionRequest {
     uint8_t proceed; // 1 from the caller; 0 aborts
     uint8_t cancel;  // non-zero aborts
     uint16_t reserved2;
+    uint8_t fetchRemotePictures; // 1 lets the HTML reader fetch pictures over http and https; 0 by default
 
     // A new request (counter 1, proceed 1) with at most 259 characters of each path; null when it
     // cannot be allocated.

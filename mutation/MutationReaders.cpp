@@ -10,6 +10,8 @@
 #include "testsupport/BuiltZlibLookup.h"
 #include "mutation/MutationReaders.h"
 #include "net/MailAccounts.h"
+#include "net/DropboxStorage.h"
+#include "net/GoogleDriveStorage.h"
 #include "net/PhotoSharing.h"
 #include "net/SmtpClient.h"
 
@@ -43,6 +45,10 @@
 #include "docconvert/wordperfect/WordPerfectReader.h"
 #include "docconvert/docx/DocxReader.h"
 #include "docconvert/odt/OdtReader.h"
+#include "docconvert/html/CssStyleSheet.h"
+#include "docconvert/html/HtmlReader.h"
+#include "docconvert/html/HtmlWriter.h"
+#include "docconvert/xps/XpsReader.h"
 #include "document/drawing/DrawingRecords.h"
 #include "document/render/RasterSwapFile.h"
 #include "editor/clipboard/ClipboardStreams.h"
@@ -54,6 +60,7 @@
 #include "elements/RectangleElement.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/images/ImageElementKinds.h"
+#include "setup/CompanionPrograms.h"
 #include "setup/ComponentInstall.h"
 #include "setup/ComponentLookupHook.h"
 #include "targets/svgimport/SvgImport.h"
@@ -123,6 +130,12 @@ void ReadComponentVersion(const ReaderInput& input)
 {
     double version = 0.0;
     ParseComponentVersionAnswer(input.text, version);
+}
+
+void ReadInstallPipeMessage(const ReaderInput& input)
+{
+    if (HANDLE process = OpenHandedOverProcess(input.bytes, input.size))
+        CloseHandle(process);
 }
 
 void ReadXmlText(const ReaderInput& input)
@@ -380,6 +393,39 @@ void ReadOAuthTokenAnswer(const ReaderInput& input)
     handBack.AssignUtf8((std::string("flickrauth?") + input.text).c_str());
     GuardedBytes verifier(260);
     ParsePhotoSharingHandBack(handBack.Text(), outputs[0], reinterpret_cast<char*>(verifier.data()));
+}
+
+// The cloud services' listing and metadata answers, as each client's readers take them.
+void ReadCloudJsonAnswer(const ReaderInput& input)
+{
+    LNullTaskContext task;
+    LByteString answer;
+    answer.AppendBytes(input.text, static_cast<uint32_t>(std::strlen(input.text)));
+    GuardedBytes cursor(260 * sizeof(wchar_t));
+    auto* cursorText = reinterpret_cast<wchar_t*>(cursor.data());
+    for (bool shared : {false, true}) {
+        LList entries;
+        bool more = false;
+        DropboxStorage::ReadListPage(task, answer, entries, shared, more, cursorText);
+        entries.FreeAll();
+    }
+    LList members;
+    DropboxStorage::ReadMembersPage(task, answer, members, cursorText);
+    members.FreeAll();
+    LList items;
+    GoogleDriveStorage::ReadListing(task, answer, L"/folder", items);
+    items.FreeAll();
+    uint32_t count = 0;
+    GoogleDriveStorage::ReadFolderAnswer(task, answer, count);
+}
+
+// The drive service's token answers, read by its small reader, every member looked up.
+void ReadDriveTokenAnswer(const ReaderInput& input)
+{
+    TokenJsonObject object;
+    object.Read(input.text);
+    for (const char* name : {"access_token", "expires_in", "refresh_token", "scope", "token_type"})
+        object.Text(name);
 }
 
 // The mail programs' account files: Thunderbird's profiles.ini and prefs.js, and a Windows Mail
@@ -864,6 +910,8 @@ void WriteConvertedDocument(const ConvertedDocument& document)
     WriteContentXml(scratch, document, &task);
     WriteRtfDocument(scratch, document, &task, false);
     WriteWordDocument(scratch, document, &task);
+    HtmlWriterOptions html;
+    WriteHtmlDocument(html, scratch, document, &task);
     DeleteFileW(scratch);
 }
 
@@ -929,6 +977,51 @@ void ReadDocconvertRtf(const ReaderInput& input)
     ConvertedDocument document;
     LNullTaskContext task;
     ReadRtfBytes(document, reinterpret_cast<const char*>(input.bytes), input.size, L".txt", &task);
+    WriteConvertedDocument(document);
+}
+
+// HTML bytes through the document converter's reader (no folder: local files are never read), then every
+// writer.
+void ReadDocconvertHtml(const ReaderInput& input)
+{
+    ConvertedDocument document;
+    LNullTaskContext task;
+    ReadHtmlBytes(input.bytes, input.size, L"", L".html", document, &task);
+    WriteConvertedDocument(document);
+}
+
+// Style text into a sheet, every rule's declarations applied at both levels, and the sheet matched against
+// a chain of list and block elements.
+void ReadCssText(const ReaderInput& input)
+{
+    CssStyleSheet sheet;
+    ParseCssText(input.wide, wcslen(input.wide), sheet);
+    BlockStyle format;
+    for (const CssRule& rule : sheet.rules) {
+        ApplyCssDeclarations(rule.declarations, format, true);
+        ApplyCssDeclarations(rule.declarations, format, false);
+    }
+    std::vector<CssSimpleSelector> chain(3);
+    chain[0].element = L"ul";
+    chain[1].element = L"div";
+    chain[1].className = L"note";
+    chain[2].id = L"main";
+    CssDeclarations matched;
+    MatchCssRules(chain, sheet, matched);
+    IsDisplayNone(matched);
+    GetListStyleKind(L"", chain, sheet, kListBullet);
+}
+
+// An .xps package through its reader (unpacked by the Info-ZIP component this build made), then the
+// document through the writers.
+void ReadDocconvertXps(const ReaderInput& input)
+{
+    static const bool registered = RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE);
+    if (!registered)
+        return;
+    ConvertedDocument document;
+    LNullTaskContext task;
+    ReadXpsDocument(input.path, document, &task);
     WriteConvertedDocument(document);
 }
 
@@ -1275,6 +1368,7 @@ void ReadPdfImages(const ReaderInput& input)
 
 const MutationReader kMutationReaders[] = {
         {"component-version", "component-version", InputForm::Utf8Text, ReadComponentVersion, 2048},
+        {"install-pipe", "install-pipe", InputForm::Bytes, ReadInstallPipeMessage, 16},
         {"xml", "xml-text", InputForm::WideText, ReadXmlText, 0},
         {"xml-file", "xml-file", InputForm::File, ReadXmlFile, 0},
         {"svg-path", "svg-path", InputForm::WideText, ReadSvgPath, 0},
@@ -1289,6 +1383,9 @@ const MutationReader kMutationReaders[] = {
         {"wpd", "wpd", InputForm::File, ReadDocconvertWpd, 0},
         {"docx", "docx", InputForm::File, ReadDocconvertPackage<ReadDocxDocument>, 0},
         {"odt", "odt", InputForm::File, ReadDocconvertPackage<ReadOdtDocument>, 0},
+        {"html-doc", "html-doc", InputForm::Bytes, ReadDocconvertHtml, 0},
+        {"css", "css", InputForm::WideText, ReadCssText, 0},
+        {"xps", "xps", InputForm::File, ReadDocconvertXps, 0},
         {"json", "json", InputForm::Utf8Text, ReadJson, 0},
         {"json-utf8", "json", InputForm::Utf8Text, ReadJsonUtf8, 0},
         {"json-tree-path", "json-tree-path", InputForm::Utf8Text, ReadJsonTreePath, 0},
@@ -1307,6 +1404,8 @@ const MutationReader kMutationReaders[] = {
         {"http-url", "http-url", InputForm::Utf8Text, ReadHttpUrl, 0},
         {"smtp-reply", "smtp-reply", InputForm::Bytes, ReadSmtpReplies, 4096},
         {"photo-upload-answer", "photo-upload-answer", InputForm::Bytes, ReadPhotoUploadAnswerBytes, 8192},
+        {"cloud-json-answer", "cloud-json-answer", InputForm::Utf8Text, ReadCloudJsonAnswer, 0},
+        {"drive-token-answer", "drive-token-answer", InputForm::Utf8Text, ReadDriveTokenAnswer, 0},
         {"oauth-token-answer", "oauth-token-answer", InputForm::Utf8Text, ReadOAuthTokenAnswer, 8192},
         {"mail-account-files", "mail-account-files", InputForm::Utf8Text, ReadMailAccountFiles, 0},
         {"query-wide", "query-wide", InputForm::WideText, ReadQueryWide, 0},

@@ -16,9 +16,6 @@
 #include "ui/dialogs/MessageDialogs.h"
 #include "ui/dialogs/ScopedProgressDialog.h"
 
-#define _NTDEF_
-#include <ntsecapi.h>
-
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -53,22 +50,6 @@ bool IsTokenText(const char* text, size_t length)
             return false;
     }
     return true;
-}
-
-// A fresh random state of 32 hexadecimal digits for the hand-back.
-void MakeSignInState(char* state)
-{
-    unsigned char bytes[16] = {};
-    if (!RtlGenRandom(bytes, sizeof(bytes))) {
-        const ULONGLONG tick = GetTickCount64() ^ (static_cast<ULONGLONG>(GetCurrentProcessId()) << 32);
-        std::memcpy(bytes, &tick, sizeof(tick));
-    }
-    static const char hex[] = "0123456789abcdef";
-    for (int i = 0; i < 16; ++i) {
-        state[2 * i] = hex[bytes[i] >> 4];
-        state[2 * i + 1] = hex[bytes[i] & 15];
-    }
-    state[32] = 0;
 }
 
 // GET of the signed address into answer; 2 with errorText reported when the transport fails.

@@ -5,6 +5,10 @@
 #include "foundation/web/RedirectWaiter.h"
 
 #include <windows.h>
+#define _NTDEF_
+#include <ntsecapi.h>
+
+#include <cstring>
 
 #include <cwchar>
 #include <cwctype>
@@ -31,6 +35,30 @@ int Index(SignInKind kind)
 }
 
 } // namespace
+
+void MakeRandomBytes(void* bytes, size_t count)
+{
+    if (RtlGenRandom(bytes, static_cast<ULONG>(count)))
+        return;
+    ULONGLONG seed = GetTickCount64() ^ (static_cast<ULONGLONG>(GetCurrentProcessId()) << 32);
+    auto* out = static_cast<unsigned char*>(bytes);
+    for (size_t i = 0; i < count; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        out[i] = static_cast<unsigned char>(seed >> 56);
+    }
+}
+
+void MakeSignInState(char* state)
+{
+    unsigned char bytes[16] = {};
+    MakeRandomBytes(bytes, sizeof(bytes));
+    static const char hex[] = "0123456789abcdef";
+    for (int i = 0; i < 16; ++i) {
+        state[2 * i] = hex[bytes[i] >> 4];
+        state[2 * i + 1] = hex[bytes[i] & 15];
+    }
+    state[32] = 0;
+}
 
 void BeginPendingSignIn(SignInKind kind)
 {

@@ -3,7 +3,14 @@
 // is pending, so an outside program cannot push a sign-in the user never started.
 #pragma once
 
+#include <cstddef>
+
 enum class SignInKind { Flickr, Dropbox, Google };
+
+// count random bytes from the system's generator (the clock and process id when it fails).
+void MakeRandomBytes(void* bytes, size_t count);
+// A fresh random state of 32 hexadecimal digits (33 bytes with the terminator) for a sign-in's hand-back.
+void MakeSignInState(char* state);
 
 // The sign-in flow marks its kind pending when it sends the user to the browser, and clears it when
 // it gives up.

@@ -5,6 +5,8 @@
 #include "foundation/text/LFormat.h"
 #include "ui/filedialogs/ImageFileBrowse.h"
 #include "imaging/interop/ClipboardSession.h"
+#include "pdf/render/PdfPageFrameSource.h"
+#include "pdf/render/PdfPictureLoad.h"
 #include "newproject/BannerPictureFit.h"
 #include "ui/dialogs/MessageDialogs.h"
 
@@ -149,13 +151,16 @@ bool BannerBackgroundChooser::ReadSource(LImage& picture)
         return false;
     const wchar_t* extension = PathFindExtensionW(m_path);
     if (_wcsicmp(extension, L".pdf") == 0) {
-        // PDF pages come from the document reader, which this program does not have yet.
-        wchar_t message[400];
-        FormatToBufferW(message, 400, L"Failed to load image file %ls.", m_path);
-        ShowErrorMessage(m_window, message, L"Image Loading Failed");
-        return false;
-    }
-    if (!LImage::LoadFile(m_path, picture) || !picture.IsValid()) {
+        PdfDocumentContext context;
+        if (!PreparePdfPicture(m_window, m_path, context))
+            return false;
+        if (LoadPdfPicture(nullptr, m_path, context, picture) != 0) {
+            wchar_t message[400];
+            FormatToBufferW(message, 400, L"Failed to load image file %ls.", m_path);
+            ShowErrorMessage(m_window, message, L"Image Loading Failed");
+            return false;
+        }
+    } else if (!LImage::LoadFile(m_path, picture) || !picture.IsValid()) {
         ShowErrorMessage(m_window, L"Selected image could not be loaded.", L"Image Loading Failed");
         return false;
     }

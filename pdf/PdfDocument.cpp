@@ -232,6 +232,19 @@ bool ReadPageGeometry(PdfPageGeometry& geometry, PdfObject* page)
     return true;
 }
 
+namespace {
+
+// A content stream of Length 0 (some producers write blank pages so): it draws nothing. Streams
+// resolve only when they hold data, so the dictionary in front of it tells.
+bool IsEmptyStream(const PdfReference& reference)
+{
+    PdfPtr<PdfDictionary> dictionary = reference.ResolveDictionary();
+    int32_t length = -1;
+    return dictionary && dictionary->GetInteger("Length", length) && length == 0;
+}
+
+} // namespace
+
 int PdfPageContent::CollectContents(LTaskContext& task)
 {
     m_streams.clear();
@@ -246,7 +259,7 @@ int PdfPageContent::CollectContents(LTaskContext& task)
             PdfPtr<PdfStream> stream = reference ? reference->ResolveStream() : nullptr;
             if (stream)
                 m_streams.push_back(stream);
-            else if (m_streams.empty())
+            else if (m_streams.empty() && !(reference && IsEmptyStream(*reference)))
                 return 2;
             if (task.IsStopRequested())
                 return 1;
@@ -260,6 +273,8 @@ int PdfPageContent::CollectContents(LTaskContext& task)
             m_streams.push_back(stream);
             return 0;
         }
+        if (IsEmptyStream(*reference))
+            return 0;
         PdfPtr<PdfArray> array = reference->ResolveArray();
         return array ? collectArray(*array) : 2;
     }
@@ -271,7 +286,9 @@ int PdfPageContent::JoinedContents(std::string& out)
     out.clear();
     size_t total = 0;
     for (const auto& stream : m_streams) {
-        if (!stream->valid) {
+        // A stream without data (valid only once it decoded to some bytes) draws nothing and is skipped;
+        // one whose data could not be decoded fails the page.
+        if (!stream->valid && !stream->raw.empty()) {
             m_errorText.Assign(stream->errorText);
             return 2;
         }

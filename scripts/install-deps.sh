@@ -33,7 +33,8 @@
 # osslsigncode signs the installation tests' installers with keys openssl makes.
 # unrtf reads the RTF the document converter writes (a docconvert test); libreoffice-writer-nogui reads it too
 # and is the converter benchmark's peer (bench/docconvert-bench.sh); pandoc and python3-docx write .docx files
-# the converter reads.
+# the converter reads. w3m shows the words of the pages the HTML reader and writer handle, and libgxps-utils'
+# xpstopdf checks the .xps files the XPS reader reads (docconvert/html/tests/html-interop.sh).
 set -euo pipefail
 # A caller that has just run this script (run.sh before its build) sets QUORVEL_DEPS_CHECKED=1 so that
 # the build's own call does not check again.
@@ -47,7 +48,7 @@ packages=(wine64 fonts-wine xvfb xauth xdotool cmake ninja-build g++-mingw-w64-x
           liblcms2-dev pkg-config clang-format qpdf poppler-utils
           fonts-liberation fonts-dejavu libreoffice-writer-nogui python3-gi gir1.2-pango-1.0 python3-gi-cairo
           ghostscript python3-fonttools python3-pil python3-numpy potrace openssl curl unrtf
-          osslsigncode libtiff-tools antiword catdoc python3-olefile pandoc python3-docx swaks)
+          osslsigncode libtiff-tools antiword catdoc python3-olefile pandoc python3-docx swaks w3m libgxps-utils)
 echo "install-deps: checking that the ${#packages[@]} packages Quorvel needs are installed" >&2
 # One dpkg-query over all names: it lists the packages dpkg knows with their state ("ii" when
 # installed) and fails for those it has never seen, which then count as missing.

@@ -40,6 +40,18 @@ if [ ! -s "$model_dir/mldenoiser_float.nn" ] || [ "$QUORVEL_BUILD/trace/MakeDeno
 fi
 "$QUORVEL_WINE" reg add 'HKCU\Software\Qib Software\Components\mldenoiser_float' /v Path \
   /d "Z:${QUORVEL_BUILD//\//\\}\\components\\mldenoiser_float" /f </dev/null >/dev/null 2>&1 || true
+# The components the PDF reader loads (zlib for content streams, libjpeg for JPEG images, Little CMS for
+# ICC colours) from this build's dependency folders, registered as an install would register them.
+register_component() { # name, CMake cache variable of its folder, file inside that folder
+  local dir
+  dir=$(sed -n "s/^$2:PATH=//p" "$QUORVEL_BUILD/CMakeCache.txt" 2>/dev/null || true)
+  [ -n "$dir" ] && [ -f "$dir/$3" ] || return 0
+  "$QUORVEL_WINE" reg add "HKCU\\Software\\Qib Software\\Components\\$1" /v Path \
+    /d "Z:${dir//\//\\}\\${3//\//\\}" /f </dev/null >/dev/null 2>&1 || true
+}
+register_component zlib1v3 QUORVEL_ZLIB_DIR bin/zlib1.dll
+register_component libjpeg QUORVEL_LIBJPEG_DIR bin/libjpeg-62.dll
+register_component littlecms QUORVEL_LCMS_DIR bin/liblcms2-2.dll
 echo "run: starting quorvel.exe under Wine on display $DISPLAY."
 if [ -n "$quorvel_xvfb_pid" ]; then
   echo "run: there is no display to show it on, so it runs on the virtual display $DISPLAY (Xvfb, 1600 x 1000), which no screen shows."

@@ -19,23 +19,47 @@ bool IsHostCharacter(wchar_t c)
 
 void ReadComponentHost(ComponentHost which, char* host)
 {
-    const bool versions = which == ComponentHost::Versions;
-    const wchar_t* builtIn = versions ? L"versions.qibsoftware.com" : L"www.qibsoftware.com";
+    const wchar_t* builtIn = L"www.qibsoftware.com";
+    const wchar_t* setting = L"ComponentWebHost";
+    if (which == ComponentHost::Versions) {
+        builtIn = L"versions.qibsoftware.com";
+        setting = L"ComponentVersionHost";
+    } else if (which == ComponentHost::Second) {
+        builtIn = L"www.quorvel.com";
+        setting = L"SecondWebHost";
+    }
     wchar_t stored[260] = {};
-    ReadSettingString(L"Services", versions ? L"ComponentVersionHost" : L"ComponentWebHost", L"", stored);
+    ReadSettingString(L"Services", setting, L"", stored);
     bool usable = stored[0] != 0;
     for (const wchar_t* c = stored; *c && usable; ++c)
         usable = IsHostCharacter(*c);
     WideToUtf8(usable ? stored : builtIn, host, 260);
 }
 
-void FormatInstallerWebAddress(wchar_t* out, const wchar_t* installerName)
+namespace {
+
+void ReadWideHost(ComponentHost which, wchar_t* out)
 {
     char host[260];
-    ReadComponentHost(ComponentHost::Web, host);
-    wchar_t wideHost[260];
-    Utf8ToWide(host, wideHost, 260);
-    FormatToBuffer(out, L"https://%s/components/%s.exe", wideHost, installerName);
+    ReadComponentHost(which, host);
+    Utf8ToWide(host, out, 260);
+}
+
+} // namespace
+
+void FormatInstallerWebAddress(wchar_t* out, const wchar_t* installerName)
+{
+    wchar_t host[260];
+    ReadWideHost(ComponentHost::Web, host);
+    FormatToBuffer(out, L"https://%s/components/%s.exe", host, installerName);
+}
+
+void FormatMakerPageAddress(wchar_t* out, const wchar_t* pagePath)
+{
+    const bool web = pagePath && pagePath[0] == L'+';
+    wchar_t host[260];
+    ReadWideHost(web ? ComponentHost::Web : ComponentHost::Second, host);
+    FormatToBuffer(out, L"https://%s/%s.html", host, pagePath ? pagePath + (web ? 1 : 0) : L"");
 }
 
 bool IsSafeInstallerName(const wchar_t* name)

@@ -115,6 +115,24 @@ void SetComponentRootsForTesting(const wchar_t* programFiles, const wchar_t* app
     CopyToBufferW(g_appDataRoot, appData ? appData : L"", kPathChars);
 }
 
+void OpenAddressInBrowser(const wchar_t* address)
+{
+    g_prompts.openAddress(address);
+}
+
+void OpenInstallerWebAddress(const wchar_t* installerName)
+{
+    wchar_t address[kPathChars];
+    FormatInstallerWebAddress(address, installerName);
+    OpenAddressInBrowser(address);
+}
+
+void GetInstallRootFolders(wchar_t* programFiles, wchar_t* appData)
+{
+    SystemFolder(CSIDL_PROGRAM_FILES, g_programFilesRoot, programFiles);
+    SystemFolder(CSIDL_APPDATA, g_appDataRoot, appData);
+}
+
 bool EnsureComponentInstalled(LTaskContext* task, const wchar_t* componentName, wchar_t* outPath)
 {
     if (!outPath)
@@ -151,9 +169,7 @@ bool InstallComponentOnDemand(const wchar_t* componentName, const wchar_t* displ
     if (context.IsStopRequested())
         return false;
 
-    wchar_t address[kPathChars];
-    FormatInstallerWebAddress(address, componentName);
-    g_prompts.openAddress(address);
+    OpenInstallerWebAddress(componentName);
     wchar_t text[1024];
     FormatToSizedBuffer(text, 1024,
                         L"An install-on-demand component could not be installed automatically and has been downloaded "
@@ -167,6 +183,8 @@ bool InstallComponentOnDemand(const wchar_t* componentName, const wchar_t* displ
     if (FindInstalledComponent(componentName, outPath))
         return true;
     outPath[0] = L'\0';
+    wchar_t address[kPathChars];
+    FormatInstallerWebAddress(address, componentName);
     context.ReportErrorF(L"An install-on-demand component could not be installed automatically. Please run it from "
                          L"the URL below then try again.\r\n   %s",
                          address);

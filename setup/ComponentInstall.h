@@ -60,6 +60,14 @@ struct ComponentInstallPrompts {
 };
 ComponentInstallPrompts SetComponentInstallPromptsForTesting(const ComponentInstallPrompts* prompts);
 
+// Opens an address through the prompts' browser hook.
+void OpenAddressInBrowser(const wchar_t* address);
+// Opens the installer's address on the web site ("https://<web host>/components/<name>.exe") through the
+// prompts' browser hook.
+void OpenInstallerWebAddress(const wchar_t* installerName);
+// The Program Files and per-user application-data folders (260 characters each; moved by the call below).
+void GetInstallRootFolders(wchar_t* programFiles, wchar_t* appData);
+
 // Moves the Program Files and application-data roots below which the shared-components folders lie
 // (tests); null puts the system folders back.
 void SetComponentRootsForTesting(const wchar_t* programFiles, const wchar_t* appData);

@@ -1,5 +1,7 @@
 #include "setup/InstallModes.h"
 
+#include "setup/RelatedInstallTray.h"
+
 int RunSelfInstaller(bool)
 {
     return 1;
@@ -39,8 +41,10 @@ void ShowInstalledToast()
 void RunToastActivatorServer()
 {}
 
-void RunRelatedProgramInstaller(uint32_t)
-{}
+void RunRelatedProgramInstaller(uint32_t mask)
+{
+    RunRelatedInstallTray(mask);
+}
 
 void SuiteExtensionLookup()
 {}
@@ -63,12 +67,4 @@ void RecordCommandUsage(int)
 {}
 
 void EndOfRunBookkeeping(bool, bool)
-{}
-
-int CountOptionalProgramOffers()
-{
-    return 0;
-}
-
-void ShowOptionalProgramsDialog(HWND__*)
 {}

@@ -1,7 +1,7 @@
 // The installation subsystem's entry modes and the bookkeeping the program entry hands over to.
-// The installer, uninstaller, file-type registration, scheduled tasks, notifications, related
-// programs, the rating prompt and the usage records are not built yet: each of these returns at once
-// without changing anything.
+// The installer, uninstaller, file-type registration, scheduled tasks, notifications, the rating
+// prompt and the usage records are not built yet: each of these returns at once without changing
+// anything.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,8 @@ bool LoadWindowsRuntime();
 void ShowInstalledToast();
 void RunToastActivatorServer();
 
-// The related-program installer for a selection mask of the maker's programs.
+// The related-program installer for a selection mask of the maker's programs: the background
+// process with its notification-area icon (setup/RelatedInstallTray.h); nothing for 0.
 void RunRelatedProgramInstaller(uint32_t mask);
 // The suite-extension lookup.
 void SuiteExtensionLookup();
@@ -42,8 +43,8 @@ void WeeklyThanksCheck();
 void RecordCommandUsage(int id);
 // The end-of-run records, with the frame's closing flags.
 void EndOfRunBookkeeping(bool closing, bool forced);
-// The optional-programs dialog of the Help menu (nothing).
+// The wizard "Optional Programs and Extras" of the Help menu (setup/OptionalProgramsWizard.h).
 struct HWND__;
 void ShowOptionalProgramsDialog(HWND__* owner);
-// How many optional programs the offer holds: 0, none.
+// How many of the related programs are missing and may be offered, counting up to 4.
 int CountOptionalProgramOffers();

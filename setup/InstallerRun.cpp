@@ -99,6 +99,11 @@ InstallerLaunchFunction SetInstallerLaunchForTesting(InstallerLaunchFunction lau
     return g_launch.exchange(launch ? launch : &LaunchWithShell);
 }
 
+DWORD LaunchInstallerProcess(SHELLEXECUTEINFOW& info)
+{
+    return g_launch.load()(info);
+}
+
 int DownloadComponentFile(LTaskContext& task, const char* host, const wchar_t* fileName, const wchar_t* path)
 {
     char name[260];
@@ -150,7 +155,7 @@ int RunInstallerFile(const wchar_t* path, const wchar_t* tag, bool quiet)
     info.lpFile = path;
     info.lpParameters = parameters.Text();
     info.nShow = quiet ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL;
-    const DWORD error = g_launch.load()(info);
+    const DWORD error = LaunchInstallerProcess(info);
     int result = kNetFailed;
     if (error == 0) {
         if (info.hProcess) {

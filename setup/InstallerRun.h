@@ -49,11 +49,13 @@ bool IsQuietInstallSet();
 // the task while the sleeps stay within 10,000 ms (a stop request shortens the sleeps, not the count).
 bool WaitForComponentRegistration(LTaskContext& task, const wchar_t* componentName);
 
-// How installers are started: ShellExecuteExW by default. Returns 0 when the process started (its
+// How installers (and the program's own background modes) are started: ShellExecuteExW by default. Returns 0 when the process started (its
 // handle in info.hProcess), else the system's error code. Tests install a double that refuses
 // ("runas") or records; null puts ShellExecuteExW back. Returns the launcher used before.
 using InstallerLaunchFunction = DWORD (*)(SHELLEXECUTEINFOW& info);
 InstallerLaunchFunction SetInstallerLaunchForTesting(InstallerLaunchFunction launch);
+// Starts through the launcher in use; 0 or the system's error code.
+DWORD LaunchInstallerProcess(SHELLEXECUTEINFOW& info);
 
 // One program installation in the window "Install Program": the program variant with no display name,
 // the tag "su" and quiet on.

@@ -1,6 +1,7 @@
 // Entry point of quorvel.exe: the services the layers install at start-up, then the program entry
 // (command-line modes, the single-instance hand-off, the application run).
 #include "codecs/ImageFileCodecs.h"
+#include "pdf/render/PdfPageFrameSource.h"
 #include "codecs/VideoImageScaler.h"
 #include "elements/ShapeElementKinds.h"
 #include "elements/images/ImageElementKinds.h"
@@ -11,6 +12,7 @@
 #include "shell/diagnostics/DiagnosticsStartup.h"
 #include "shell/diagnostics/NetworkStartup.h"
 #include "shell/documents/DocumentServices.h"
+#include "shell/share/CloudStorageService.h"
 #include "shell/share/PhotoSharingService.h"
 #include "shell/ProgramEntry.h"
 #include "targets/eps/EpsExportTarget.h"
@@ -48,6 +50,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallVideoImageScaler();
     // Image files reach the codecs through the hooks these install.
     InstallImageFileCodecs();
+    // PDF files open as pictures of their pages through the page frame source.
+    RegisterPdfPageFrameSource();
     // Project files build their elements from type keys through the rows the kinds install.
     InstallShapeElementKinds();
     InstallImageElementKinds();
@@ -73,6 +77,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     InstallDocumentServices(services);
     // The photo-sharing command signs in through the browser and uploads through the service's client.
     InstallPhotoSharingServices();
+    // The cloud-storage upload commands sign in through the browser and upload through the services' clients.
+    InstallCloudStorageServices();
     // The tool panel host makes the option panels through the maker this installs.
     InstallToolPanelMakers();
     // A crop drag leaves the crop tool this maker makes; a press on empty space in Select mode starts

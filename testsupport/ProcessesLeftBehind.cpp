@@ -5,12 +5,15 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr DWORD kEndWaitMilliseconds = 10000;
+constexpr wchar_t kEndFileVariable[] = L"QUORVEL_TEST_END_FILE";
 
 struct ProcessEntry {
     DWORD id = 0;
@@ -106,11 +109,43 @@ uint32_t EndProcessesLeftBehind()
     return static_cast<uint32_t>(toEnd.size());
 }
 
+std::wstring& TestProgramEndFile()
+{
+    static std::wstring name;
+    return name;
+}
+
+std::wstring TakeTestProgramEndFile()
+{
+    std::wstring before = TestProgramEndFile();
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(kEndFileVariable, path, MAX_PATH);
+    TestProgramEndFile() = length > 0 && length < MAX_PATH ? path : L"";
+    // Removed through the C runtime, which updates its own copies of the environment and the process's:
+    // removed behind its back, the runtime rebuilds its copies later and moves strings that callers of
+    // getenv still hold.
+    _wputenv((std::wstring(kEndFileVariable) + L"=").c_str());
+    SetEnvironmentVariableW(kEndFileVariable, nullptr);
+    return before;
+}
+
+void NameTestProgramEnd(int result)
+{
+    const std::wstring& path = TestProgramEndFile();
+    if (path.empty())
+        return;
+    if (FILE* file = _wfopen(path.c_str(), L"wb")) {
+        fprintf(file, "%d\n", result);
+        fclose(file);
+    }
+}
+
 void EndTestProgram(int result)
 {
     EndProcessesLeftBehind();
     fflush(stdout);
     fflush(stderr);
+    NameTestProgramEnd(result);
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
     ExitProcess(static_cast<UINT>(result));
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Ends every process started by this one, directly or through its children, that still runs, and waits
 // a little for each to go. Wine's own service processes (in the system folder) are left alone, except
@@ -18,3 +19,12 @@ uint32_t EndProcessesLeftBehind();
 // teardown (the atexit handlers, then every DLL's detach after the other threads are gone) has, now and
 // then on a loaded machine, kept a test program from ending for good after all its tests had passed.
 [[noreturn]] void EndTestProgram(int result);
+
+// Moves the name in QUORVEL_TEST_END_FILE, set by the runner (scripts/wine-exec.sh), from the environment
+// into the program, so that no process it starts inherits it; returns the name held before. The main
+// function of the test programs calls it first.
+std::wstring TakeTestProgramEndFile();
+
+// Writes the result into the file taken by TakeTestProgramEndFile, if any: the runner then knows the
+// program is done and ends it should Wine's teardown hang.
+void NameTestProgramEnd(int result);

@@ -1,28 +1,43 @@
 # Sourced by the scripts that drive quorvel.exe on the test display by posted input (after interop-lib.sh
 # and interop_begin):
-#   editor_seed_settings            # every switch the walks ask off, the welcome overlay seen, no recovery
+#   editor_seed_settings [NAME...]  # every switch the walks ask off but the NAMEs (codes such as Ohmd or
+#                                   # wb7l, or stems such as Mirrortool2), which are on; the welcome overlay
+#                                   # seen, no recovery
 #   editor_start [ARGS...]          # starts the program ($pid); it is closed (Alt+F4, then killed) on exit
 #   shot NAME                       # a screenshot into $keep/NAME.png
 #   click X Y [PAUSE]               # a left click
 #   wait_window TITLE               # true once a shown window's title is TITLE (60 s at most)
+#   wait_editor_focus               # true once the editor's window has the keyboard focus (60 s at most)
 #   menu ROW X Y                    # the menu bar's submenu at ROW (File 56, Edit 73, Tools 124) > (X, Y)
 #   pixel FILE X Y                  # "r,g,b" of a screenshot's pixel
 #   wait_dark NAME N L T R B        # true once screenshot NAME has N dark pixels in the box (30 s at most)
 # $keep is the screenshot folder, $py the python3 with PIL.
 
 editor_seed_settings() {
-  local codes svar code last stem folder
+  local on=" $* " codes stems svar code last stem folder
   codes="Gkfa Yy6k Tzxb Skyh Pf4h Le1k AHdf Ex0k TT8g Ec0k JUJk XSMc LCgc Axkh Z1fk Bnxb Xdfk M0wc Bu0f Ohmd Pm1h
-         Pfdf IUge Quec V1xl OBEi Rtei HAgb Rr2a KXPc Rmse Vbwc Wh4k Fuwd"
-  # "wb7x" first: a code that begins in lower case is only found as the first token.
+         Pfdf IUge Quec V1xl OBEi Rtei HAgb Rr2a KXPc Rmse Vbwc Wh4k Fuwd Yx5c"
+  # "wb7x" (a click asks the shape's size: off) first: a code that begins in lower case is only found as
+  # the first token. A switch left unseeded is drawn at random on its first use and kept: "Yx5c" (a click
+  # adds the text, so the key T only picks the tool) once made a later run's T add no text.
   svar=wb7x
+  [[ "$on" == *" wb7l "* ]] && svar=wb7l
+  stems="Helptab Printintb pathfinder2 frame Addknife Bannertabtemplate Mirrortool2 Presetbrushes2 Sysrecents
+         Mixrecents Softtbs Autoselbanrtab Selectaftertemplate Newdefsmooth"
   for code in $codes; do
+    if [[ "$on" == *" $code "* ]]; then
+      svar+=$code
+      continue
+    fi
     last=${code:3:1}
     svar+=${code:0:3}$(printf "\\$(printf '%03o' $(($(printf '%d' "'$last") + 12)))")
   done
-  for stem in Helptab Printintb pathfinder2 frame Addknife Bannertabtemplate Mirrortool2 Presetbrushes2 Sysrecents \
-    Mixrecents Softtbs Autoselbanrtab Selectaftertemplate Newdefsmooth; do
-    svar+=QUORVEL${stem}off
+  for stem in $stems; do
+    if [[ "$on" == *" $stem "* ]]; then svar+=QUORVEL${stem}on; else svar+=QUORVEL${stem}off; fi
+  done
+  # A stem asked on that the walks otherwise leave to chance.
+  for stem in "$@"; do
+    if [ ${#stem} -gt 4 ] && [[ " $(echo $stems) " != *" $stem "* ]]; then svar+=QUORVEL${stem}on; fi
   done
   local key='HKCU\Software\Qib Software\Quorvel'
   "$emulator" reg add "$key\\Software" /v SVar /d "$svar" /f >/dev/null 2>&1
@@ -73,6 +88,18 @@ wait_window() {
   done
   echo "FAIL no window \"$1\" showed"
   shot "missing-window"
+  return 1
+}
+# Keys go to the window with the keyboard focus. A window shown on a busy machine may draw its
+# content before it is given the focus, and a key sent meanwhile is lost.
+editor_has_focus() { [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" == *" - Quorvel" ]]; }
+wait_editor_focus() {
+  local i
+  for i in $(seq 120); do
+    editor_has_focus && return 0
+    sleep 0.5
+  done
+  echo "FAIL the editor did not take the keyboard focus"
   return 1
 }
 menu() {

@@ -40,6 +40,10 @@ public:
     virtual void RevealContent() = 0;
     // The window of the stroke button (item 1003), for hints pointed at it; null without controls.
     virtual HWND StrokeButton() const = 0;
+    // Fills by the kind of the model: a pattern model opens the pattern fill, a gradient model takes the
+    // gradient editor's gradient, a colour model keeps the fill colour (made opaque when its alpha is 0
+    // and the model's is not); the editor is told as for a fill the user chose.
+    virtual void ApplyFillKind(const PaintValue& model) = 0;
     // The pressed states of the panel's fill-tool and eyedropper buttons, which follow the editor's tool.
     virtual void SetToolButtons(bool fillTool, bool eyedropper)
     {

@@ -67,7 +67,7 @@ TEST_F(DocumentConversion, ChecksAndTheirCodes)
             {"reader failure", damaged, outTxt, 1, 2, 10,
              L"File open error. Possible causes are: Password protected. Open in another application. File too "
              L"large."},
-            {"no writer", text, PathOf(L"o.html"), 1, 2, 13, L"???"},
+            {"no writer", text, PathOf(L"o.htm"), 1, 2, 13, L"???"},
             {"converted", text, PathOf(L"o.rtf"), 1, 0, 0, L"Saved to o.rtf"},
     };
     for (const auto& c : cases) {
@@ -78,7 +78,7 @@ TEST_F(DocumentConversion, ChecksAndTheirCodes)
             EXPECT_EQ(std::wstring(c.message), outcome.message) << c.name;
         }
     }
-    EXPECT_FALSE(PathExists(PathOf(L"o.html").c_str()));
+    EXPECT_FALSE(PathExists(PathOf(L"o.htm").c_str()));
 }
 
 TEST_F(DocumentConversion, ExistingOutputReadOnlyLockedOrUnwritable)

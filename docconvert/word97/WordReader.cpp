@@ -33,6 +33,8 @@ enum FibPair : int {
     kPairPlcfBtePapx = 13,
     kPairSttbfFfn = 15,
     kPairClx = 33,
+    kPairPlcSpaMom = 40,
+    kPairDggInfo = 50,
     kPairPlfLst = 73,
     kPairPlfLfo = 74,
     kFibPairs = 108,
@@ -213,6 +215,17 @@ private:
         if (fib.lcb[pair] == 0)
             return {};
         return BlockOf(TableStream(uint64_t(fib.fc[pair]) + fib.lcb[pair]));
+    }
+
+    WordDrawingInfo DrawingInfo() const
+    {
+        WordDrawingInfo info;
+        info.tableStream = (fib.flags & 0x0200) ? "1Table" : "0Table";
+        info.fcPlcSpaMom = fib.fc[kPairPlcSpaMom];
+        info.lcbPlcSpaMom = fib.lcb[kPairPlcSpaMom];
+        info.fcDggInfo = fib.fc[kPairDggInfo];
+        info.lcbDggInfo = fib.lcb[kPairDggInfo];
+        return info;
     }
 
     void ReadFontTable();
@@ -1077,11 +1090,19 @@ uint32_t WordDocFile::ProcessSegment(uint32_t start, uint32_t end)
     const uint32_t length = stop - start;
     const bool special = m_special;
     if (special) {
+        // Character 1 is the inline picture at the run's picture location (read once); each character 8
+        // is a floating shape anchored at its own position.
+        bool inlineRead = false;
         for (uint32_t i = 0; i < length; ++i) {
-            if (segment[i] == 1) {
+            if (segment[i] == 1 && !inlineRead) {
+                inlineRead = true;
                 if (PicturePayload* payload = ReadInlinePicture(file, m_pictureLocation, m_task))
                     Add(m_content, DocKind::Picture, payload);
-                break;
+            } else if (segment[i] == 8) {
+                std::vector<PicturePayload*> pictures;
+                ReadFloatingPicture(file, DrawingInfo(), start + i, m_task, pictures);
+                for (PicturePayload* payload : pictures)
+                    Add(m_content, DocKind::Picture, payload);
             }
         }
     }

@@ -12,20 +12,30 @@ void FormatPipePath(wchar_t* out, const wchar_t* name)
     out[MAX_PATH - 1] = 0;
 }
 
+// The user of the process's token (LMalloc, freed by the caller); null when it cannot be read.
+TOKEN_USER* ReadTokenUser(HANDLE process)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+        return nullptr;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    auto* user = static_cast<TOKEN_USER*>(LMalloc(size ? size : 1));
+    if (user && !GetTokenInformation(token, TokenUser, user, size, &size)) {
+        LFree(user);
+        user = nullptr;
+    }
+    CloseHandle(token);
+    return user;
+}
+
 // A security descriptor whose list grants GENERIC_ALL to the current user only.
 class CurrentUserOnlyDescriptor {
 public:
     CurrentUserOnlyDescriptor()
     {
-        HANDLE token = nullptr;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-            return;
-        DWORD size = 0;
-        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-        m_user = static_cast<TOKEN_USER*>(LMalloc(size ? size : 1));
-        const bool haveUser = m_user && GetTokenInformation(token, TokenUser, m_user, size, &size);
-        CloseHandle(token);
-        if (!haveUser)
+        m_user = ReadTokenUser(GetCurrentProcess());
+        if (!m_user)
             return;
         const DWORD aclSize = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(m_user->User.Sid);
         m_acl = static_cast<ACL*>(LMalloc(aclSize));
@@ -134,6 +144,28 @@ HANDLE CreatePipeInstance(const wchar_t* name, bool firstInstance)
     return CreateNamedPipeW(path, openMode,
                             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
                             PIPE_UNLIMITED_INSTANCES, 65536, 65536, 3000, &attributes);
+}
+
+bool IsProcessOfCurrentUser(DWORD processId)
+{
+    if (processId == 0)
+        return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return false;
+    TOKEN_USER* theirs = ReadTokenUser(process);
+    CloseHandle(process);
+    TOKEN_USER* ours = ReadTokenUser(GetCurrentProcess());
+    const bool same = theirs && ours && EqualSid(theirs->User.Sid, ours->User.Sid);
+    LFree(theirs);
+    LFree(ours);
+    return same;
+}
+
+bool IsPipeClientOfCurrentUser(HANDLE pipe)
+{
+    ULONG processId = 0;
+    return GetNamedPipeClientProcessId(pipe, &processId) && IsProcessOfCurrentUser(processId);
 }
 
 LWaitResult WritePipeUInt32(LTaskContext& task, PipeConnection& connection, uint32_t value)

@@ -34,6 +34,12 @@ void ClosePipe(HANDLE& pipe);
 // with firstInstance set, so that it fails when another process already owns the name.
 HANDLE CreatePipeInstance(const wchar_t* name, bool firstInstance);
 
+// True when the process runs as the user of this process (its token can be read and names the same
+// user); false for 0, a process that is gone or cannot be queried.
+bool IsProcessOfCurrentUser(DWORD processId);
+// IsProcessOfCurrentUser for the client process of a connected server pipe.
+bool IsPipeClientOfCurrentUser(HANDLE pipe);
+
 // The 4 bytes of value: a pending write is awaited up to 3 seconds. 0 written, 1 stopped, 2 failed.
 LWaitResult WritePipeUInt32(LTaskContext& task, PipeConnection& connection, uint32_t value);
 // Exactly 4 bytes, in as many reads as they take, each awaited without a time limit.

@@ -64,6 +64,9 @@ InstallWaitPipeServer::~InstallWaitPipeServer()
 
 void InstallWaitPipeServer::HandleConnection(PipeConnection& connection)
 {
+    // The value names a process to wait for: only a client running as this user may hand one over.
+    if (!IsPipeClientOfCurrentUser(connection.pipe))
+        return;
     auto* reader = new LPipeReadThread(&m_value);
     if (!reader)
         return;

@@ -1,6 +1,6 @@
 // Named-pipe servers on worker threads: LPipeServerThread accepts clients one after the other and
 // hands each connected pipe to HandleConnection; InstallWaitPipeServer reads one 32-bit value from
-// each client on a reader thread of its own.
+// each client of the current user on a reader thread of its own.
 #pragma once
 
 #include "foundation/system/InstancePipe.h"

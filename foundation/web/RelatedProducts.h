@@ -9,6 +9,7 @@ struct RelatedProduct {
     const wchar_t* installDateValue; // name of its installation-date value
     const wchar_t* categoryKey;      // "+" first: only installations under the current root count
     bool needsAdmin;                 // offered only to administrators
+    const wchar_t* description;      // the line under its name where it is offered
 };
 
 // Programs of the table that are not installed, counting up to 4.

@@ -89,7 +89,7 @@ public:
     // --- operations of other parts ---
     // Pattern model: the command 1016; gradient model: 1018; colour model: the fill keeps its colour, made
     // opaque when its alpha is 0 and the model's is not, then codes 2 (1006) and 37.
-    void ApplyFillKind(const PaintValue& model);
+    void ApplyFillKind(const PaintValue& model) override;
     // The pressed states of the fill-tool and eyedropper buttons.
     void SetToolButtons(bool fillTool, bool eyedropper) override;
     void SetFillUsed(bool used, bool updateCollapsed);

@@ -1,8 +1,8 @@
 #include "panels/shapes/LineOptionsPanel.h"
 
-#include "graphics/LResourceBitmap.h"
 #include "panels/common/PanelValueChecks.h"
 #include "tools/ColourPanelAccess.h"
+#include "ui/window/MenuPictures.h"
 
 #include <commctrl.h>
 
@@ -317,9 +317,9 @@ void LineOptionsPanel::OpenMenu(int button)
     HMENU menu = CreatePopupMenu();
     if (!menu)
         return;
-    // Premultiplied 32-bit pictures: the menu blends them over its own background, where a plain load
-    // would show their transparent pixels black.
-    LAlphaBitmap pictures[10];
+    // The pictures laid over the menu's background: a menu copies them as they are, so their
+    // transparent pixels would show black.
+    LMenuPicture pictures[10];
     for (size_t i = 0; i < count; ++i) {
         pictures[i].LoadById(entries[i].bitmap);
         MENUITEMINFOW item = {};

@@ -6,6 +6,7 @@
 #include "foundation/settings/FeatureFlags.h"
 #include "foundation/system/SystemInfo.h"
 #include "tools/ColourPanelAccess.h"
+#include "ui/window/MenuPictures.h"
 
 #include <typeinfo>
 
@@ -258,7 +259,8 @@ void PenOptionsPanel::OpenMenu(int button)
     HMENU menu = CreatePopupMenu();
     if (!menu)
         return;
-    HBITMAP pictures[5] = {};
+    // Laid over the menu's background: the menu copies its pictures as they are.
+    LMenuPicture pictures[5];
     for (int i = 0; i < count; ++i) {
         // The item's picture is the one its choice puts on the button.
         int32_t value = firstValue + i;
@@ -266,13 +268,13 @@ void PenOptionsPanel::OpenMenu(int button)
             value = i == 0 ? 0 : i == 1 ? 2 : 1;
         else if (button == kPenTypeButton)
             value = i == 0 ? kPenPlain : i == 1 ? kPenCalligraphy2 : kPenCalligraphy1;
-        pictures[i] = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(picture(value)));
+        pictures[i].LoadById(picture(value));
         MENUITEMINFOW item = {};
         item.cbSize = sizeof(item);
-        item.fMask = MIIM_ID | MIIM_STRING | (pictures[i] ? MIIM_BITMAP : 0);
+        item.fMask = MIIM_ID | MIIM_STRING | (pictures[i].bitmap ? MIIM_BITMAP : 0);
         item.wID = static_cast<UINT>(items[i].command);
         item.dwTypeData = const_cast<wchar_t*>(items[i].text);
-        item.hbmpItem = pictures[i];
+        item.hbmpItem = pictures[i].bitmap;
         InsertMenuItemW(menu, static_cast<UINT>(i), TRUE, &item);
     }
     if (GetFeatureFlag(L"Aj0h"))
@@ -280,9 +282,6 @@ void PenOptionsPanel::OpenMenu(int button)
     else
         TrackPopupMenuAtCursor(menu);
     DestroyMenu(menu);
-    for (HBITMAP bitmap : pictures)
-        if (bitmap)
-            DeleteObject(bitmap);
 }
 
 void PenOptionsPanel::AddBlendModeRow()

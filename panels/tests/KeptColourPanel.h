@@ -36,6 +36,7 @@ public:
     void SetStrokeLabel(const wchar_t*) override {}
     void RevealContent() override {}
     HWND StrokeButton() const override { return nullptr; }
+    void ApplyFillKind(const PaintValue&) override {}
 
 private:
     const wchar_t* m_label;

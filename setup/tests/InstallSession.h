@@ -110,7 +110,8 @@ protected:
     {
         for (const wchar_t* variable :
              {L"QUORVEL_TEST_INSTALL_DIR", L"QUORVEL_TEST_INSTALLER_LOG", L"QUORVEL_TEST_INSTALLER_GATE",
-              L"QUORVEL_TEST_INSTALLER_VERSION", L"QUORVEL_TEST_INSTALLER_PROGRAM", L"LQUIET"})
+              L"QUORVEL_TEST_INSTALLER_VERSION", L"QUORVEL_TEST_INSTALLER_PROGRAM", L"QUORVEL_TEST_INSTALLER_COMMAND",
+              L"LQUIET"})
             SetEnvironmentVariableW(variable, nullptr);
         ClearSites();
         DeleteFolderRecursive(m_installDir);

@@ -113,6 +113,12 @@ constexpr EnableRun kOpenRuns[] = {
         {kCmdCustomBrushChecked, kCmdCustomBrushChecked},
         {kCmdPixelBrushOptions, kCmdPixelBrushOptions},
         {kCmdRectangleOptions, kCmdRectangleOptions},
+        // The other tabs' tool buttons and the custom brush act on a project as well, as does Resize.
+        {kCmdCustomBrushTool, kCmdCustomBrushTool},
+        {kCmdDrawingSelect, kCmdDrawingSelect},
+        {kCmdBannerSelect, kCmdBannerSelect},
+        {kCmdEffectsSelect, kCmdEffectsSelect},
+        {kCmdResize, kCmdResize},
 };
 
 // The undo step's caption: "Undo %s" with the step's name, plain "Undo" without one.

@@ -26,7 +26,7 @@ constexpr StubRun kStubRuns[] = {
         {kCmdAlignByLeftEdge, kCmdAlignByRightEdge},
         {kCmdPathTypePen, kCmdPathTypeSpray},
         {kCmdAddTextToPath, kCmdAddTextToPath},
-        {kCmdFillWithColor, kCmdFillWithPattern},
+        {kCmdFillWithPattern, kCmdFillWithPattern},
         {kCmdCombine, kCmdIntersect},
         {kCmdGroup, kCmdUngroup},
         {kCmdRotate, kCmdRotate},

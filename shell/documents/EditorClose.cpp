@@ -9,6 +9,9 @@
 #include "shell/EditorTools.h"
 #include "tools/ToolCommands.h"
 #include "shell/documents/EditorPrompts.h"
+#include "ui/mainwindow/InfoBarControl.h"
+
+#include <cwchar>
 
 bool EditorWindow::CloseDocument(ProjectDocument* document)
 {
@@ -55,6 +58,11 @@ bool EditorWindow::CloseDocument(ProjectDocument* document)
         if (EditorTools* tools = Tools())
             tools->Registry().ClearTools();
         ChooseTool(kCmdSelectTool);
+        // A tool's tip in the message bar goes with the tool; other messages (downloads) stay.
+        if (InfoBarControl* bar = MessageBar();
+            bar && bar->IsShown() && m_lastHint && bar->Message() && std::wcscmp(bar->Message(), m_lastHint) == 0)
+            bar->Hide();
+        m_lastHint = nullptr;
         m_current = nullptr;
         m_selection.SetLayers(nullptr, nullptr);
         if (next) {

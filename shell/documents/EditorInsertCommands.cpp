@@ -17,6 +17,9 @@
 #include "foundation/files/AppFolders.h"
 #include "foundation/threads/TaskResult.h"
 #include "imaging/LImage.h"
+#include "pdf/render/PdfPageFrameSource.h"
+#include "pdf/render/PdfPictureLoad.h"
+#include "shell/documents/DocumentLoadProgress.h"
 #include "editor/canvas/CanvasView.h"
 #include "shell/EditorTools.h"
 #include "shell/recent/RecentFiles.h"
@@ -105,14 +108,24 @@ void EditorWindow::InsertWatermark(const wchar_t* givenPath)
     }
     LImage picture;
     if (HasFileExtension(path, L".pdf")) {
-        // PDF pages come with the PDF reader.
-        wchar_t text[400];
-        _snwprintf(text, 399, L"Failed to load image file %ls.", path);
-        text[399] = 0;
-        ShowDocumentMessage(Handle(), text, L"Image Loading Failed");
-        return;
-    }
-    if (LImage::LoadFile(path, picture) == 0 || !picture.IsValid()) {
+        PdfDocumentContext context;
+        if (!PreparePdfPicture(Handle(), path, context))
+            return;
+        int result = kTaskFailed;
+        {
+            DocumentLoadProgress progress(Handle(), L"Loading PDF file");
+            result = LoadPdfPicture(&progress, path, context, picture);
+        }
+        if (result == kTaskStopped)
+            return;
+        if (result != kTaskDone) {
+            wchar_t text[400];
+            _snwprintf(text, 399, L"Failed to load image file %ls.", path);
+            text[399] = 0;
+            ShowDocumentMessage(Handle(), text, L"Image Loading Failed");
+            return;
+        }
+    } else if (LImage::LoadFile(path, picture) == 0 || !picture.IsValid()) {
         ShowDocumentMessage(Handle(), L"Selected image could not be loaded.", L"Image Loading Failed");
         return;
     }

@@ -21,6 +21,8 @@
 #include "foundation/text/LStringArray.h"
 #include "foundation/threads/LProgressRange.h"
 #include "foundation/threads/TaskResult.h"
+#include "pdf/render/PdfPageFrameSource.h"
+#include "pdf/render/PdfPictureLoad.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "shell/EditorTools.h"
@@ -96,8 +98,12 @@ int EditorWindow::LoadInsertedPicture(LTaskContext* task, const wchar_t* path, L
     int result = kTaskFailed;
     if (HasFileExtension(path, L".qvl")) {
         result = RenderProjectFile(task, path, picture);
-    } else if (!HasFileExtension(path, L".pdf")) {
-        // PDF pages come with the PDF reader; until then a PDF fails as a picture that cannot load.
+    } else if (HasFileExtension(path, L".pdf")) {
+        // The password prompt's Cancel ends the command like a cancelled load.
+        PdfDocumentContext context;
+        result = PreparePdfPicture(Handle(), path, context) ? LoadPdfPicture(task, path, context, picture)
+                                                            : kTaskStopped;
+    } else {
         ImageLoadRequest request;
         request.Init(path, 3000, nullptr, &picture);
         result = LoadImageFileByType(task, request);

@@ -26,6 +26,8 @@
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
 #include "newproject/CanvasMemory.h"
+#include "pdf/render/PdfPageFrameSource.h"
+#include "pdf/render/PdfPictureLoad.h"
 #include "shell/commands/EditorRecentMenu.h"
 #include "shell/recent/RecentFiles.h"
 #include "tools/ToolCommands.h"
@@ -212,17 +214,25 @@ ProjectDocument* EditorWindow::OpenPictureFile(const wchar_t* path)
         return nullptr;
     }
     LImage picture;
+    // An encrypted PDF asks for its password before anything loads; Cancel ends the command quietly.
+    const bool pdf = HasFileExtension(path, L".pdf");
+    PdfDocumentContext pdfContext;
+    if (pdf && !PreparePdfPicture(Handle(), path, pdfContext))
+        return nullptr;
     // The window stays from the load until the document is current; a message comes after it closed.
     std::optional<DocumentLoadProgress> progress(std::in_place, Handle(), L"Loading File");
     progress->SetProgress(0.4);
     int result = kTaskFailed;
-    if (!HasFileExtension(path, L".pdf")) {
-        // PDF pages come with the PDF reader; until then a PDF fails as a picture that cannot load.
+    {
         // The loader's own 0 to 1 moves the bar from 0.4 towards 0.5, never back.
         LProgressRange loading(&*progress, 0.4, 0.1);
-        ImageLoadRequest request;
-        request.Init(path, 3000, nullptr, &picture);
-        result = LoadImageFileByType(&loading, request);
+        if (pdf) {
+            result = LoadPdfPicture(&loading, path, pdfContext, picture);
+        } else {
+            ImageLoadRequest request;
+            request.Init(path, 3000, nullptr, &picture);
+            result = LoadImageFileByType(&loading, request);
+        }
     }
     if (result != kTaskDone || !picture.IsValid()) {
         progress.reset();

@@ -1,6 +1,8 @@
 #include "shell/launcher/SuiteLauncher.h"
 
+#include "foundation/files/Paths.h"
 #include "foundation/settings/LSettings.h"
+#include "foundation/system/DesktopActions.h"
 #include "foundation/text/LString.h"
 #include "foundation/text/TextHelpers.h"
 #include "foundation/web/UrlEncoding.h"
@@ -8,6 +10,8 @@
 #include "shell/diagnostics/UsageStatistics.h"
 #include "shell/diagnostics/WebLinks.h"
 #include "shell/diagnostics/WebPages.h"
+#include "setup/CompanionPrograms.h"
+#include "setup/InstallerRun.h"
 #include "shell/launcher/SuiteUsage.h"
 #include "ui/dialogs/MessageDialogs.h"
 
@@ -31,14 +35,19 @@ constexpr int kLaunchCommand = 1001;
 constexpr int kFeaturedPaneId = 140;
 constexpr int kListPaneId = 141;
 
-int InstallNothing(HWND, const SuiteProgram&)
+// A "+" web name marks a program of the main site, which counts only under the current maker root.
+bool NewRootOnly(const SuiteProgram& program)
 {
-    return 2;
+    return program.webName[0] == L'+';
 }
 
-bool RunNothing(const SuiteProgram&)
+int InstallThroughProgressWindow(HWND owner, const SuiteProgram& program)
 {
-    return false;
+    ProgramInstallRecord record = {};
+    CopyToBufferW(record.installerName, program.installer, kPathChars);
+    CopyToBufferW(record.programName, program.product, kPathChars);
+    record.newRootOnly = NewRootOnly(program);
+    return RunInstallProgressDialog(owner, record);
 }
 
 void NoMailAddress(wchar_t* out, int capacity)
@@ -52,7 +61,8 @@ void ShowLaunchError(HWND owner, const wchar_t* text)
     ShowErrorMessage(owner, text, L"Qib Software Suite");
 }
 
-const SuiteLaunchFunctions kStandIns = {InstallNothing, RunNothing, NoMailAddress, ShowLaunchError};
+const SuiteLaunchFunctions kStandIns = {InstallThroughProgressWindow, RunInstalledSuiteProgram, NoMailAddress,
+                                        ShowLaunchError};
 SuiteLaunchFunctions g_launch = kStandIns;
 SuiteLauncherDialog* g_openLauncher = nullptr;
 
@@ -84,6 +94,17 @@ void DrawText(HDC dc, const wchar_t* text, RECT box, COLORREF colour, UINT forma
 }
 
 } // namespace
+
+bool RunInstalledSuiteProgram(const SuiteProgram& program)
+{
+    wchar_t path[kPathChars];
+    if (!FindProgramExecutable(NewRootOnly(program), program.product, path))
+        return false;
+    wchar_t command[kPathChars + 2];
+    _snwprintf(command, kPathChars + 2, L"\"%s\"", path);
+    command[kPathChars + 1] = 0;
+    return RunProcessAndWaitIdle(command, SW_SHOWNORMAL) != 0;
+}
 
 SuiteLaunchFunctions SetSuiteLaunchFunctions(const SuiteLaunchFunctions* functions)
 {

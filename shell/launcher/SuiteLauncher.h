@@ -1,8 +1,8 @@
 // The launcher of the maker's other programs: "Qib Software Suite", a tab per category, three featured
 // tasks picked at random and a list of programs with their tasks. A task runs the installed program or
 // installs it first; a program's name opens its page; the search box searches the maker's site. The
-// installer, the program look-up and the mail account go through installable functions whose
-// stand-ins install, find and send nothing.
+// installer, the program start and the mail account go through installable functions (tests put doubles
+// in); the mail account's stand-in finds none.
 #pragma once
 
 #include "shell/launcher/SuiteCatalogue.h"
@@ -41,16 +41,22 @@ void OpenProgramPage(const SuiteProgram& program);
 bool OpenSuiteSearch(const wchar_t* keywords);
 
 struct SuiteLaunchFunctions {
-    // Installs the program: 0 done, 1 cancelled, 2 failed. The stand-in installs nothing (2).
+    // Installs the program: 0 done, 1 cancelled, 2 failed. By default the window "Install Program" runs
+    // its installer.
     int (*install)(HWND owner, const SuiteProgram& program) = nullptr;
-    // Starts the installed program; the stand-in finds none (false).
+    // Starts the installed program; by default RunInstalledSuiteProgram.
     bool (*run)(const SuiteProgram& program) = nullptr;
     // The e-mail address of the default mail account (empty when none); the stand-in finds none.
     void (*mailAddress)(wchar_t* out, int capacity) = nullptr;
     // Shows an error message.
     void (*error)(HWND owner, const wchar_t* text) = nullptr;
 };
-// Null entries stand for the stand-ins; returns the table used before.
+// Starts the program's executable (found in the maker's program folders, FindProgramExecutable) shown
+// normally and waits up to 20 s for it to become idle; false when it is not found, does not start or
+// does not become idle.
+bool RunInstalledSuiteProgram(const SuiteProgram& program);
+
+// Null entries stand for the defaults; returns the table used before.
 SuiteLaunchFunctions SetSuiteLaunchFunctions(const SuiteLaunchFunctions* functions);
 
 class SuiteLauncherDialog;

@@ -19,6 +19,7 @@
 #include "shell/ProjectElementLookup.h"
 #include "document/paths/EditablePath.h"
 #include "tools/DragCreation.h"
+#include "tools/ColourPanelAccess.h"
 #include "tools/LayerPanelLink.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolPanelHost.h"
@@ -128,6 +129,19 @@ bool EditorWindow::FlipElement(bool horizontal)
     if (dynamic_cast<StrokeEditTool*>(tool))
         return m_canvas->OnCommand(horizontal ? kStrokeFlipHorizontal : kStrokeFlipVertical);
     return FlipImageElement(horizontal);
+}
+
+bool EditorWindow::FillSelectedElement(bool gradient)
+{
+    Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    EditorTools* tools = Tools();
+    ColourPanelAccess* colour = tools ? tools->PanelHost()->ColourPanel() : nullptr;
+    if (!m_current || !tool || tool->dragging || !tool->UsesFillColour() || !colour)
+        return false;
+    // The panel applies its fill to the selected element as it does for a fill the user picks there.
+    tools->PanelHost()->RevealColourPanel();
+    colour->ApplyFillKind(gradient ? PaintValue::FromGradient(GradientStyle()) : PaintValue::FromRgba(0, 0, 0, 255));
+    return true;
 }
 
 bool EditorWindow::FlipImageElement(bool horizontal)

@@ -1,9 +1,9 @@
 // The drop-down menus of the command bar.
 #include "shell/ribbon/DropDownMenus.h"
 
-#include "graphics/LResourceBitmap.h"
 #include "shell/commands/CommandIds.h"
 #include "shell/ribbon/RibbonBuilder.h"
+#include "ui/window/MenuPictures.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -40,12 +40,10 @@ HBITMAP MenuPicture(int resource)
     auto found = pictures.find(resource);
     if (found != pictures.end())
         return found->second;
-    LAlphaBitmap bitmap;
-    HBITMAP handle = nullptr;
-    if (bitmap.LoadById(resource) && bitmap.bitmap) {
-        handle = bitmap.bitmap;
-        bitmap.bitmap = nullptr;
-    }
+    LMenuPicture picture;
+    picture.LoadById(resource);
+    HBITMAP handle = picture.bitmap;
+    picture.bitmap = nullptr;
     pictures[resource] = handle;
     return handle;
 }

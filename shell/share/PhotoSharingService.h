@@ -3,5 +3,5 @@
 #pragma once
 
 // Installs the entries into the document services; the cloud services keep the entries installed
-// before (none until their clients are built).
+// before.
 void InstallPhotoSharingServices();

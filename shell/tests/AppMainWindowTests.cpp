@@ -382,8 +382,8 @@ TEST_F(FrameTest, MenusHoldTheTableTheHelpMenuAndTheFileTail)
     EXPECT_STREQ(reinterpret_cast<const wchar_t*>(help.dwItemData), L"&Help");
     EXPECT_EQ(MenuText(help.hSubMenu, 9, MF_BYCOMMAND), L"&Help Contents\tF1");
     EXPECT_EQ(MenuText(help.hSubMenu, kCmdAbout, MF_BYCOMMAND), L"&About Quorvel...");
-    // Nothing to offer: the optional-programs item is gone.
-    EXPECT_EQ(GetMenuState(help.hSubMenu, kCmdOptionalPrograms, MF_BYCOMMAND), static_cast<UINT>(-1));
+    // None of the related programs is installed here: the optional-programs item offers them.
+    EXPECT_EQ(MenuText(help.hSubMenu, kCmdOptionalPrograms, MF_BYCOMMAND), L"&Install Optional Tools and Extras...");
     // The File tail: separator, "Recent Files" (9049, a popup), separator, Exit with Alt+F4.
     const int fileCount = GetMenuItemCount(file);
     EXPECT_EQ(GetMenuItemID(file, fileCount - 1), static_cast<UINT>(kCmdExit));

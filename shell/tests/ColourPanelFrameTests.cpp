@@ -231,3 +231,48 @@ TEST_F(ColourPanelFrameTest, FillAndEyedropperButtonsFollowTheTool)
     EXPECT_TRUE(panel->IsEyedropperActive());
     EXPECT_STREQ(editor.CurrentToolKey(), L"eyedropper");
 }
+
+TEST_F(ColourPanelFrameTest, TheElementMenusFillCommandsFillTheSelectedShape)
+{
+    auto* panel = dynamic_cast<ColorPickerPanel*>(editor.Tools()->PanelHost()->ColourPanel());
+    ASSERT_NE(panel, nullptr);
+    // A rectangle drawn without a fill (the panel's fill colour at alpha 0) stays selected.
+    panel->SetFillPaint(PaintValue::FromRgba(10, 200, 30, 0));
+    SendMessageW(window, WM_COMMAND, kCmdRectangle, 0);
+    const HWND view = editor.Canvas()->Handle();
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, AtPage(40, 40));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, AtPage(80, 60));
+    PostMessageW(view, WM_LBUTTONUP, 0, AtPage(140, 100));
+    Layer* layer = editor.Selection().CurrentLayer();
+    ASSERT_TRUE(shelltest::PumpUntil([layer] { return layer && layer->elements; }));
+    auto* rectangle = dynamic_cast<RectangleElement*>(layer->elements);
+    ASSERT_NE(rectangle, nullptr);
+    struct Fill {
+        int alpha = 0; // 0 also without a fill
+        bool gradient = false;
+        COLORREF colour = 0;
+        uint32_t stops = 0;
+    };
+    const auto fill = [rectangle] {
+        const RectangleProperties record = rectangle->GetProperties();
+        Fill held;
+        if (record.fill) {
+            held.alpha = record.fill->alpha;
+            held.gradient = record.fill->IsGradient();
+            held.colour = record.fill->colour;
+            held.stops = held.gradient ? record.fill->gradient->stopCount : 0;
+        }
+        return held;
+    };
+    ASSERT_EQ(fill().alpha, 0);
+
+    // Fill with a Color: the panel's fill colour, made opaque, becomes the rectangle's fill.
+    SendMessageW(window, WM_COMMAND, kCmdFillWithColor, 0);
+    ASSERT_TRUE(shelltest::PumpUntil([&fill] { return fill().alpha == 255; }));
+    EXPECT_FALSE(fill().gradient);
+    EXPECT_EQ(fill().colour, RGB(10, 200, 30));
+    // Fill with a Gradient: the gradient editor's gradient.
+    SendMessageW(window, WM_COMMAND, kCmdFillWithGradient, 0);
+    ASSERT_TRUE(shelltest::PumpUntil([&fill] { return fill().gradient; }));
+    EXPECT_EQ(fill().stops, panel->FillGradientEditor().Gradient().stopCount);
+}

@@ -6,6 +6,7 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
+#include "editor/canvas/CanvasNotify.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvas/ContextMenuShow.h"
 #include "editor/layers/LayerListPanel.h"
@@ -325,4 +326,25 @@ TEST_F(LayersPanelFrameTest, BackgroundRowPaintsTheProjectBackground)
     const COLORREF shown = GetPixel(dc, (swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2);
     ReleaseDC(row, dc);
     EXPECT_EQ(shown, RGB(20, 60, 200));
+}
+
+TEST_F(LayersPanelFrameTest, ClicksOnAnEmptyLayerPointAtTheRowOfTheCurrentLayer)
+{
+    // Every third click on nothing while the current layer is empty says, at the current layer's row,
+    // that the element may lie on another layer.
+    CanvasView* canvas = editor.Canvas();
+    canvas->SetDrawingMode(CanvasMode::Select);
+    RECT client{};
+    GetClientRect(canvas->Handle(), &client);
+    const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
+    for (int click = 0; click < 3; ++click) {
+        EXPECT_EQ(Rows().LastBalloon(), nullptr);
+        SendMessageW(canvas->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(canvas->Handle(), WM_LBUTTONUP, 0, at);
+    }
+    ASSERT_NE(Rows().LastBalloon(), nullptr);
+    EXPECT_STREQ(Rows().LastBalloon(), kEmptyLayerMessage);
+    HWND tip = Rows().BalloonWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip));
 }

@@ -2,6 +2,7 @@
 #include "shell/launcher/SuiteLauncher.h"
 
 #include "foundation/system/CommandLine.h"
+#include "setup/RelatedPrograms.h"
 #include "testsupport/SettingsTestRoot.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,11 @@ TEST_F(ProgramEntryTest, InstallRelatedReadsAHexMaskAfterItsPrefix)
     const wchar_t* arguments[] = {L"q.exe", L"-installrelatedNow", L"1aFz9"};
     SetCommandLineArgumentsForTesting(arguments, 3);
     int exitCode = -1;
+    // An empty related-program table: the background mode runs and ends without installing anything.
+    const RelatedProduct none[1] = {};
+    SetRelatedProgramTableForTesting(none, 0);
     EXPECT_EQ(EntryOutcome::End, RunModeSwitch(exitCode));
+    SetRelatedProgramTableForTesting(nullptr, 0);
     EXPECT_EQ(0, exitCode);
     EXPECT_EQ(0x1AFu, GetRelatedProgramMask());
     EXPECT_EQ(0u, ParseHexMask(L"g1"));

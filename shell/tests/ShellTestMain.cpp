@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    TakeTestProgramEndFile();
     int exitCode = 0;
     if (shelltest::RunChildMode(exitCode))
         return exitCode;

@@ -130,7 +130,8 @@ constexpr int kRegisteredCodes[] = {kCanvasNotifyDragFinished,
                                     kCanvasNotifyPenToolWanted,
                                     kPanelNotifySelectionBoxes,
                                     kCanvasNotifyColouriseCommitted,
-                                    kCanvasNotifyStrokeFinished};
+                                    kCanvasNotifyStrokeFinished,
+                                    kCanvasNotifyLayerMessage};
 
 // The tool state the panels follow: a press the canvas reports (98). A freehand panel's Apply or Cancel (84)
 // ends at the canvas area, which applies or drops the tool's pending change.

@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv)
 {
+    TakeTestProgramEndFile();
     testing::InitGoogleMock(&argc, argv);
     EndTestProgram(RUN_ALL_TESTS());
 }

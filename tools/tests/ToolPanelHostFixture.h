@@ -179,6 +179,7 @@ public:
     void SetStrokeLabel(const wchar_t* text) override { label = text; }
     void RevealContent() override { revealed = true; }
     HWND StrokeButton() const override { return nullptr; }
+    void ApplyFillKind(const PaintValue& model) override { fill = PaintValue::Copy(model); }
 
     PaintValue stroke = PaintValue::FromColour(LColor{RGB(0x1A, 0x20, 0), 255});
     PaintValue fill = PaintValue::FromColour(LColor{RGB(0, 0, 255), 255});

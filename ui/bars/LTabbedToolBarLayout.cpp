@@ -581,7 +581,8 @@ void LTabbedToolBar::DrawItem(HDC dc, ToolBarItem& item)
     DrawTextW(dc, item.label, -1, &text, labelFormat);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     if (arrowWidth) {
-        const COLORREF ink = item.enabled ? kDim : kGrey;
+        // The arrow is greyed with its button, whichever way the button was made unavailable.
+        const COLORREF ink = item.LooksUnavailable() ? kGrey : kDim;
         const int ax = item.x + item.width - 3 - arrowWidth / 2;
         const int ay = item.y + item.height / 2 - 2;
         int aw = CharWidthsToPixels(1.3f);

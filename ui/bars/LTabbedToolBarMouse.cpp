@@ -421,8 +421,8 @@ void LTabbedToolBar::ShowOverflowMenu()
         const bool split = item.IsSplit() && !item.IsDropDown();
         JoinText(text, {item.label, item.IsSplit() ? L"..." : L""});
         const int command = split ? item.alternateCommand : item.command;
-        AppendMenuCommand(menu, command, text, item.shortcutText, item.enabled, item.checked);
-        // Each entry shows its button's picture, greyed as the button would be.
+        // An entry is greyed and shows its button's greyed picture where the button would look so.
+        AppendMenuCommand(menu, command, text, item.shortcutText, !item.LooksUnavailable(), item.checked);
         if (HBITMAP picture = ItemPicture(item))
             if (HBITMAP shown = SetMenuCommandPicture(menu, command, picture))
                 pictures.push_back(shown);

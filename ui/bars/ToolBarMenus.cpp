@@ -4,13 +4,11 @@
 #include "ui/bars/ToolBarText.h"
 #include "ui/window/LMenu.h"
 #include "ui/window/LWindow.h"
+#include "ui/window/MenuPictures.h"
 
 #include <commctrl.h>
 
-#include "graphics/LResourceBitmap.h"
-
 #include <algorithm>
-#include <cstring>
 #include <cwchar>
 
 void ToolBarPopups::Track(LWindow* parent, HMENU menu, int x, int y, bool rightAligned)
@@ -49,28 +47,11 @@ HBITMAP SetMenuCommandPicture(LMenu& holder, int command, HBITMAP picture)
     const int width = sourceHeight > 0
                               ? std::max(1, std::min(2 * side, static_cast<int>(info.bmWidth) * side / sourceHeight))
                               : side;
-    // A premultiplied 32-bit copy at the menu's size: drawn over a transparent DIB, the scaled picture
-    // keeps its alpha.
-    BITMAPINFO header = {};
-    header.bmiHeader.biSize = sizeof(header.bmiHeader);
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = -side;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP scaled = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP scaled = MakeMenuPicture(picture, width, side);
     if (!scaled)
         return nullptr;
-    std::memset(bits, 0, static_cast<size_t>(width) * static_cast<size_t>(side) * 4);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, scaled);
-    LResourceBitmap view;
-    view.bitmap = picture;
-    view.DrawAlphaScaled(dc, 0, 0, width, side);
-    view.bitmap = nullptr;
-    SelectObject(dc, previous);
-    DeleteDC(dc);
+    // The picture takes a column of its own after the check marks' (the menu's default layout): where
+    // the two share one column, the entry's text starts inside a picture wider than a check mark.
     MENUITEMINFOW item = {};
     item.cbSize = sizeof(item);
     item.fMask = MIIM_BITMAP;
@@ -79,13 +60,6 @@ HBITMAP SetMenuCommandPicture(LMenu& holder, int command, HBITMAP picture)
         DeleteObject(scaled);
         return nullptr;
     }
-    // The check mark and the picture share one column, as in the window's menus.
-    MENUINFO menu = {};
-    menu.cbSize = sizeof(menu);
-    menu.fMask = MIM_STYLE;
-    GetMenuInfo(holder.Handle(), &menu);
-    menu.dwStyle = (menu.dwStyle | MNS_CHECKORBMP) & ~static_cast<DWORD>(MNS_NOCHECK);
-    SetMenuInfo(holder.Handle(), &menu);
     return scaled;
 }
 

@@ -1,8 +1,12 @@
 #include "ui/filedialogs/ItemOpenDialog.h"
 
 #include "foundation/files/Paths.h"
+#include "foundation/files/TempNames.h"
 #include "foundation/memory/LMemory.h"
+#include "foundation/system/DesktopActions.h"
 #include "foundation/text/LStringArray.h"
+#include "foundation/threads/LNullTaskContext.h"
+#include "ui/filedialogs/ItemImport.h"
 
 #include <shlobj.h>
 
@@ -40,14 +44,25 @@ int ParseFilterPairs(const wchar_t* filter, COMDLG_FILTERSPEC** pairs)
 
 namespace {
 
-bool AppendItemPath(IShellItem* item, LStringArray& result)
+// The folder of the first chosen item that has a file-system path; false when none has.
+bool FirstItemFolder(IShellItemArray* items, wchar_t* folder)
 {
-    wchar_t* path = nullptr;
-    if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path)
-        return false;
-    const bool added = result.AddCopy(path) != nullptr;
-    CoTaskMemFree(path);
-    return added;
+    DWORD count = 0;
+    items->GetCount(&count);
+    bool found = false;
+    for (DWORD i = 0; i < count && !found; ++i) {
+        IShellItem* item = nullptr;
+        if (FAILED(items->GetItemAt(i, &item)))
+            continue;
+        wchar_t* path = nullptr;
+        if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) {
+            ExtractFolderPath(folder, path);
+            found = true;
+        }
+        CoTaskMemFree(path);
+        item->Release();
+    }
+    return found;
 }
 
 } // namespace
@@ -56,12 +71,13 @@ bool ShowItemOpenDialog(HWND owner, LStringArray& result, const wchar_t* title, 
                         const COMDLG_FILTERSPEC* pairs, int pairCount, const wchar_t* defaultExtension,
                         int* filterIndex, bool severalFiles)
 {
+    LComInit com;
     IFileOpenDialog* dialog = nullptr;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog))))
         return false;
     DWORD options = 0;
     dialog->GetOptions(&options);
-    options |= FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST | FOS_FORCEFILESYSTEM;
+    options |= FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST;
     if (severalFiles)
         options |= FOS_ALLOWMULTISELECT;
     dialog->SetOptions(options);
@@ -81,28 +97,33 @@ bool ShowItemOpenDialog(HWND owner, LStringArray& result, const wchar_t* title, 
             folder->Release();
         }
     }
-    const uint32_t before = result.GetCount();
+    // Items that exist only as shell streams are copied into the temp folder and returned as those copies.
+    int imported = 2;
     if (SUCCEEDED(dialog->Show(owner))) {
-        IShellItemArray* items = nullptr;
-        if (SUCCEEDED(dialog->GetResults(&items))) {
-            DWORD count = 0;
-            items->GetCount(&count);
-            for (DWORD i = 0; i < count; ++i) {
-                IShellItem* item = nullptr;
-                if (SUCCEEDED(items->GetItemAt(i, &item))) {
-                    AppendItemPath(item, result);
-                    item->Release();
-                }
-            }
-            items->Release();
-        }
         UINT chosen = 0;
         if (filterIndex && SUCCEEDED(dialog->GetFileTypeIndex(&chosen)))
             *filterIndex = static_cast<int>(chosen);
+        IShellItemArray* items = nullptr;
+        if (SUCCEEDED(dialog->GetResults(&items))) {
+            wchar_t folder[kPathChars];
+            if (initialFolder && FirstItemFolder(items, folder))
+                wcscpy_s(initialFolder, kPathChars, folder);
+            ImportJob job;
+            job.items = items;
+            job.result = &result;
+            GetTempFolder(job.destination);
+            const size_t length = wcslen(job.destination);
+            if (length > 0 && job.destination[length - 1] == L'\\')
+                job.destination[length - 1] = 0;
+            if (MeasureImport(job) > 0) {
+                imported = ImportFilesProgressDialog(owner, job);
+            } else {
+                LNullTaskContext direct;
+                imported = RunItemImport(direct, job);
+            }
+            items->Release();
+        }
     }
     dialog->Release();
-    const bool chose = result.GetCount() > before;
-    if (chose && initialFolder)
-        ExtractFolderPath(initialFolder, result.GetAt(before));
-    return chose;
+    return imported == 0;
 }

@@ -3,7 +3,7 @@
 
 #include "foundation/system/WindowsVersion.h"
 #include "graphics/DibPixels.h"
-#include "graphics/LResourceBitmap.h"
+#include "ui/window/MenuPictures.h"
 
 #include <commctrl.h>
 
@@ -13,25 +13,19 @@ namespace {
 
 constexpr UINT_PTR kDarkMenuBarId = 0x4D42; // the subclass's id on the window
 
-// Gives the command its bitmap resource, premultiplied; the menu keeps the bitmap.
+// Gives the command its bitmap resource laid over the menu's colour, in a column of its own after the
+// check marks' (sharing theirs, a picture wider than a check mark covers the text); the menu keeps it.
 void SetItemBitmap(HMENU menu, int command, int resource)
 {
-    LAlphaBitmap bitmap;
-    if (!bitmap.LoadById(resource) || !bitmap.bitmap)
+    LMenuPicture picture;
+    if (!picture.LoadById(resource))
         return;
     MENUITEMINFOW item = {};
     item.cbSize = sizeof(item);
     item.fMask = MIIM_BITMAP;
-    item.hbmpItem = bitmap.bitmap;
-    if (!SetMenuItemInfoW(menu, static_cast<UINT>(command), FALSE, &item))
-        return;
-    bitmap.bitmap = nullptr; // now the menu's
-    MENUINFO info = {};
-    info.cbSize = sizeof(info);
-    info.fMask = MIM_STYLE;
-    GetMenuInfo(menu, &info);
-    info.dwStyle = (info.dwStyle | MNS_CHECKORBMP) & ~static_cast<DWORD>(MNS_NOCHECK);
-    SetMenuInfo(menu, &info);
+    item.hbmpItem = picture.bitmap;
+    if (SetMenuItemInfoW(menu, static_cast<UINT>(command), FALSE, &item))
+        picture.bitmap = nullptr; // now the menu's
 }
 
 // The menu font of the system; the caller deletes it.

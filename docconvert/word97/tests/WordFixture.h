@@ -26,8 +26,11 @@ struct Doc {
     bool compressed = false; // 8-bit text (each unit's low byte)
     std::vector<Run> paragraphs;
     std::vector<Run> characters;
-    std::string styleSheet; // the STSH bytes; empty for none
-    std::string data;       // the "Data" stream; empty for none
+    std::string styleSheet;       // the STSH bytes; empty for none
+    std::string data;             // the "Data" stream; empty for none
+    std::string plcSpaMom;        // the main text's shape anchors in the table stream; empty for none
+    std::string dggInfo;          // the drawing data in the table stream; empty for none
+    std::string wordDocumentTail; // appended to "WordDocument" at TailOffset(doc)
     bool tableStreamOne = true;
     // Changes to the FIB after it is built.
     uint16_t cslw = 22;
@@ -61,6 +64,13 @@ inline void WriteFkp(std::string& stream, size_t page, const std::vector<uint32_
         stream[page + 4 * (crun + 1) + i * entry] = char(top / 2);
     }
     stream[page + 511] = char(crun);
+}
+
+// Where Build puts wordDocumentTail: after the text and the two run pages.
+inline uint32_t TailOffset(const Doc& doc)
+{
+    const uint32_t textEnd = 1024 + uint32_t(doc.text.size()) * (doc.compressed ? 1 : 2);
+    return (textEnd + 511) / 512 * 512 + 1024;
 }
 
 inline std::string Build(const Doc& doc)
@@ -104,6 +114,7 @@ inline std::string Build(const Doc& doc)
         chpx.push_back(char(r.grpprl.size()) + r.grpprl);
     WriteFkp(word, size_t(papxPage) * 512, fcsOf(doc.paragraphs), papx, true);
     WriteFkp(word, size_t(papxPage + 1) * 512, fcsOf(doc.characters), chpx, false);
+    word += doc.wordDocumentTail;
 
     // The table stream: CLX, the two bin tables, the style sheet.
     std::string table;
@@ -130,6 +141,10 @@ inline std::string Build(const Doc& doc)
     pair(12, bte(textStart, textStart + n * width, papxPage + 1));
     if (!doc.styleSheet.empty())
         pair(1, doc.styleSheet);
+    if (!doc.plcSpaMom.empty())
+        pair(40, doc.plcSpaMom);
+    if (!doc.dggInfo.empty())
+        pair(50, doc.dggInfo);
 
     Put16(word, 0, 0xA5EC);
     Put16(word, 2, 0x00C1);

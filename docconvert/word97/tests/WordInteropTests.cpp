@@ -1,11 +1,14 @@
 // The program's side of word-interop.sh: converts LibreOffice's .doc files into text through
-// ConvertDocument, and lists the tokens the reader gives for each, one line per token.
+// ConvertDocument, and lists the tokens the reader gives for each, one line per token; the .doc with a
+// floating picture also becomes .pdf, .odt and .doc.
+#include "codecs/archives/ZipArchives.h"
 #include "docconvert/ConvertDocument.h"
 #include "docconvert/DocumentModel.h"
 #include "docconvert/tests/TokenDump.h"
 #include "docconvert/word97/WordReader.h"
 #include "docconvert/word97/WordWriter.h"
 #include "foundation/threads/LNullTaskContext.h"
+#include "testsupport/BuiltComponents.h"
 #include "testsupport/ImageCodecsSession.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +49,9 @@ std::string WordInteropLine(const DocToken* t)
         std::string type;
         for (const wchar_t* c = p ? p->fileType : L""; *c; ++c)
             type += char(*c);
-        return "Picture " + type;
+        char size[64] = {};
+        snprintf(size, sizeof size, " %.2f x %.2f in", p ? p->width : 0.0, p ? p->height : 0.0);
+        return "Picture " + type + size;
     }
     case DocKind::HyperlinkBegin: {
         const auto* link = dynamic_cast<const LinkPayload*>(t->payload);
@@ -81,7 +86,7 @@ TEST(WordInterop, ConvertsForTheInteropCheck)
         GTEST_SKIP() << "QUORVEL_WORD_INTEROP_OUT names the folder for word-interop.sh";
     LNullTaskContext task;
     std::string pngBytes; // the picture of LibreOffice's png.doc, written again into ours.doc
-    for (const char* name : {"bold", "table", "lists", "png", "jpeg", "link"}) {
+    for (const char* name : {"bold", "table", "lists", "png", "jpeg", "link", "float"}) {
         SCOPED_TRACE(name);
         const std::wstring input = WordInteropPath(out, std::string(name) + ".doc");
         const std::wstring output = WordInteropPath(out, std::string(name) + "-ours.txt");
@@ -101,6 +106,17 @@ TEST(WordInterop, ConvertsForTheInteropCheck)
         }
         fclose(file);
     }
+
+    // LibreOffice's floating picture carried on by the writers that take pictures: converted to .pdf and
+    // .odt as a user converts, and written again as .doc (a conversion to the same format is refused).
+    ASSERT_TRUE(RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE));
+    for (const char* extension : {"pdf", "odt"})
+        RunWordInteropConversion(task, WordInteropPath(out, "float.doc"),
+                                 WordInteropPath(out, std::string("float-ours.") + extension));
+    ConvertedDocument floating;
+    wchar_t error[260] = {};
+    EXPECT_TRUE(ReadWordDocument(error, WordInteropPath(out, "float.doc").c_str(), floating, &task));
+    EXPECT_TRUE(WriteWordDocument(WordInteropPath(out, "float-again.doc").c_str(), floating, &task));
 
     // Our .doc, whose words the script knows: a bold word, a centred paragraph, a numbered list, and
     // LibreOffice's PNG picture, one inch wide, inside the closing paragraph.

@@ -302,3 +302,214 @@ TEST_F(WordFiles, OneRunOverManyParagraphs)
     }
     EXPECT_EQ(20000, next);
 }
+
+namespace {
+
+// Drawing records for the floating-picture tests: header (version and instance, type, length), body.
+std::string FloatRecord(uint16_t verInstance, uint16_t type, const std::string& body)
+{
+    std::string r(8, '\0');
+    wf::Put16(r, 0, verInstance);
+    wf::Put16(r, 2, type);
+    wf::Put32(r, 4, uint32_t(body.size()));
+    return r + body;
+}
+
+// A blip record with one uid and the tag byte before the image bytes.
+std::string FloatBlip(uint16_t type, uint16_t instance, const std::string& image)
+{
+    return FloatRecord(uint16_t(instance << 4), type, std::string(17, '\0') + image);
+}
+
+// A blip store entry: its fields (foDelay at 28, cbName at 33), the name, then an embedded blip or none.
+std::string FloatFbse(uint32_t foDelay, const std::string& name, const std::string& embedded)
+{
+    std::string fields(36, '\0');
+    wf::Put32(fields, 28, foDelay);
+    fields[33] = char(name.size());
+    return FloatRecord(0x0002, 0xF007, fields + name + embedded);
+}
+
+// A shape container: its FSP, a primary property table holding the pib (a blip number, or with
+// complexBlip the blip record itself as complex data), and a child anchor when childWidth is set.
+std::string FloatShape(int32_t spid, uint32_t pib, const std::string& complexBlip = "", int32_t childWidth = 0,
+                       int32_t childHeight = 0)
+{
+    std::string fsp(8, '\0');
+    wf::Put32(fsp, 0, uint32_t(spid));
+    std::string props(12, '\0');
+    wf::Put16(props, 0, 0x007F); // a simple property before the pib
+    wf::Put16(props, 6, complexBlip.empty() ? 0x4104 : 0x8104);
+    wf::Put32(props, 8, complexBlip.empty() ? pib : uint32_t(complexBlip.size()));
+    std::string body = FloatRecord(0x0002, 0xF00A, fsp);
+    if (pib || !complexBlip.empty())
+        body += FloatRecord(0x0023, 0xF00B, props + complexBlip);
+    if (childWidth) {
+        std::string anchor(16, '\0');
+        wf::Put32(anchor, 8, uint32_t(childWidth));
+        wf::Put32(anchor, 12, uint32_t(childHeight));
+        body += FloatRecord(0x0000, 0xF00F, anchor);
+    }
+    return FloatRecord(0x000F, 0xF004, body);
+}
+
+std::string FloatGroup(const std::string& children)
+{
+    return FloatRecord(0x000F, 0xF003, FloatRecord(0x0001, 0xF009, std::string(16, '\0')) + children);
+}
+
+// The drawing data: the drawing group with its blip store, then one drawing holding the shapes.
+std::string FloatDrawing(const std::vector<std::string>& fbses, const std::string& shapes)
+{
+    std::string store;
+    for (const std::string& f : fbses)
+        store += f;
+    const std::string group =
+            FloatRecord(0x000F, 0xF000, FloatRecord(uint16_t(0x000F | fbses.size() << 4), 0xF001, store));
+    return group + '\0' + FloatRecord(0x000F, 0xF002, FloatRecord(0x0010, 0xF008, std::string(8, '\0')) + shapes);
+}
+
+// Shape anchors at character positions cps (the last one ends the final anchor), each spid spanning
+// 2,880 by 1,440 twips.
+std::string FloatAnchors(const std::vector<uint32_t>& cps, const std::vector<int32_t>& spids)
+{
+    std::string plc;
+    for (uint32_t cp : cps) {
+        plc += std::string(4, '\0');
+        wf::Put32(plc, plc.size() - 4, cp);
+    }
+    for (int32_t spid : spids) {
+        std::string fspa(26, '\0');
+        wf::Put32(fspa, 0, uint32_t(spid));
+        wf::Put32(fspa, 4, 1000);         // xaLeft
+        wf::Put32(fspa, 12, 1000 + 2880); // xaRight
+        wf::Put32(fspa, 16, 1440);        // yaBottom
+        plc += fspa;
+    }
+    return plc;
+}
+
+struct FloatPicture {
+    std::string type;
+    std::string bytes;
+    double width;
+    double height;
+    bool operator==(const FloatPicture& o) const
+    {
+        return type == o.type && bytes == o.bytes && width == o.width && height == o.height;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const FloatPicture& p)
+{
+    return os << p.type << " " << p.bytes << " " << p.width << " x " << p.height;
+}
+
+} // namespace
+
+TEST_F(WordFiles, FloatingPictures)
+{
+    // "a", a floating shape (character 8 in a special run), "b", a second one, "c".
+    const std::u16string text = u"a\x08"
+                                u"b\x08"
+                                u"c\r";
+    wf::Doc base = PlainDoc(text);
+    base.characters = {
+            {0, 1, ""}, {1, 2, wf::Sprm(0x0855, 1, 1)}, {2, 3, ""}, {3, 4, wf::Sprm(0x0855, 1, 1)}, {4, 6, ""}};
+    const uint32_t tail = wf::TailOffset(base);
+    const std::string jpeg = FloatBlip(0xF01D, 0x46A, "JPEGBYTES");
+    const std::string png = FloatBlip(0xF01E, 0x6E0, "PNGBYTES");
+    // Blip 1 embedded after a 12-byte name; blip 2 in "WordDocument" at its delay offset.
+    const std::vector<std::string> store = {FloatFbse(0, "twelve bytes", png), FloatFbse(tail, "", "")};
+    const FloatPicture jpegFspa{"jpg", "JPEGBYTES", 2.0, 1.0};
+    const FloatPicture pngFspa{"png", "PNGBYTES", 2.0, 1.0};
+    struct Case {
+        const char* name;
+        std::string shapes;
+        std::vector<int32_t> spids; // the anchors of the two characters 8
+        std::vector<FloatPicture> expected;
+        std::string anchors; // replaces the anchors when set
+    } cases[] = {
+            {"blips from the store and from WordDocument",
+             FloatShape(1025, 1) + FloatShape(1026, 2),
+             {1026, 1025},
+             {jpegFspa, pngFspa}},
+            {"a complex pib holds its blip, sized by the child anchor",
+             FloatShape(1025, 0, png, 914400, 457200) + FloatShape(1026, 2),
+             {1025, 1026},
+             {{"png", "PNGBYTES", 1.0, 0.5}, jpegFspa}},
+            {"the group's own shape brings out every shape of the group, nested too",
+             FloatGroup(FloatShape(2000, 0) + FloatShape(2001, 1) +
+                        FloatGroup(FloatShape(2003, 0) + FloatShape(2002, 2))),
+             {2000, 9999},
+             {pngFspa, jpegFspa}},
+            {"a later shape of a group brings out itself alone",
+             FloatGroup(FloatShape(2000, 0) + FloatShape(2001, 1) + FloatShape(2002, 2)),
+             {2002, 2001},
+             {jpegFspa, pngFspa}},
+            {"a pib naming no blip, and a metafile blip, give nothing",
+             FloatShape(1025, 3) + FloatShape(1026, 0, FloatBlip(0xF01A, 0x3D4, "EMF")),
+             {1025, 1026},
+             {}},
+            {"anchors whose size does not add up give nothing",
+             FloatShape(1025, 1),
+             {1025, 1025},
+             {},
+             FloatAnchors({1, 3, 5}, {1025, 1025}) + "x"},
+            {"a position without an anchor gives nothing",
+             FloatShape(1025, 1),
+             {1025},
+             {},
+             FloatAnchors({4, 5}, {1025})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wf::Doc doc = base;
+        doc.wordDocumentTail = jpeg;
+        doc.dggInfo = FloatDrawing(store, c.shapes);
+        doc.plcSpaMom = c.anchors.empty() ? FloatAnchors({1, 3, 5}, c.spids) : c.anchors;
+        ConvertedDocument document;
+        std::wstring error;
+        ASSERT_TRUE(Read(wf::Build(doc), document, error));
+        std::vector<FloatPicture> pictures;
+        std::string words;
+        for (const DocToken* t = document.tokens; t; t = t->next) {
+            if (const auto* p = dynamic_cast<const PicturePayload*>(t->payload))
+                pictures.push_back({docconvert_tests::Narrow(p->fileType),
+                                    std::string(reinterpret_cast<const char*>(p->bytes), p->byteCount), p->width,
+                                    p->height});
+            else if (const auto* text = dynamic_cast<const TextPayload*>(t->payload); text && t->kind == DocKind::Text)
+                words += docconvert_tests::Narrow(text->Text());
+        }
+        EXPECT_EQ(c.expected, pictures);
+        EXPECT_EQ("abc", words); // the text around the shapes stays
+    }
+}
+
+TEST_F(WordFiles, DamagedDrawingDataEnds)
+{
+    // Group containers nested 100,000 deep, each claiming the rest of the data, and a shape record whose
+    // length runs past the end: the search ends without a picture and the text stays.
+    wf::Doc doc = PlainDoc(u"x\x08y\r");
+    doc.characters = {{0, 1, ""}, {1, 2, wf::Sprm(0x0855, 1, 1)}, {2, 4, ""}};
+    std::string nested;
+    const int depth = 100000;
+    for (int i = 0; i < depth; ++i) {
+        std::string h(8, '\0');
+        wf::Put16(h, 0, 0x000F);
+        wf::Put16(h, 2, 0xF003);
+        wf::Put32(h, 4, uint32_t(8 * (depth - 1 - i) + 8));
+        nested += h;
+    }
+    std::string broken(8, '\0');
+    wf::Put16(broken, 0, 0x000F);
+    wf::Put16(broken, 2, 0xF004);
+    wf::Put32(broken, 4, 0xFFFFFFF0u);
+    nested += broken;
+    doc.dggInfo = FloatDrawing({FloatFbse(0, "", FloatBlip(0xF01E, 0x6E0, "P"))}, nested);
+    doc.plcSpaMom = FloatAnchors({1, 2}, {1025});
+    ConvertedDocument document;
+    std::wstring error;
+    ASSERT_TRUE(Read(wf::Build(doc), document, error));
+    EXPECT_EQ((WordTokens{"Text:x", "K800", "Text:y"}), WordDump(document));
+}

@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -122,6 +123,58 @@ TEST(ProcessesLeftBehind, AChildStillRunningIsEnded)
     EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(info.hProcess, 0));
     CloseHandle(info.hProcess);
     EXPECT_EQ(0u, EndProcessesLeftBehind());
+}
+
+// The runner learns a test program's result from the file QUORVEL_TEST_END_FILE names (and can end a
+// program whose teardown hangs). The name leaves the environment, so that no child names its own end there.
+TEST(ProcessesLeftBehind, TheEndIsNamedInTheRunnersFile)
+{
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
+    const std::wstring path = std::wstring(folder) + L"quorvel-test-end-check.txt";
+    DeleteFileW(path.c_str());
+    SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", path.c_str());
+    const std::wstring runners = TakeTestProgramEndFile();
+    EXPECT_EQ(0u, GetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", nullptr, 0));
+
+    NameTestProgramEnd(3);
+    char text[16] = {};
+    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+        fread(text, 1, sizeof(text) - 1, file);
+        fclose(file);
+    }
+    EXPECT_STREQ("3\n", text);
+    DeleteFileW(path.c_str());
+
+    // Without a name nothing is written; then the runner's own name is put back.
+    TakeTestProgramEndFile();
+    NameTestProgramEnd(3);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path.c_str()));
+    SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", runners.empty() ? nullptr : runners.c_str());
+    TakeTestProgramEndFile();
+}
+
+// Taking the name must leave the C runtime's copy of the environment in step with the process's: removed
+// behind the runtime's back, the variable stayed in getenv's answers until the runtime rebuilt its copy,
+// and a value a test had from getenv before then (its output folder) pointed at other text.
+TEST(ProcessesLeftBehind, TakingTheEndFileKeepsTheRuntimeEnvironment)
+{
+    const std::wstring runners = TakeTestProgramEndFile();
+    ASSERT_EQ(0, _wputenv(L"QUORVEL_TEST_END_FILE=Z:\\runner\\end"));
+
+    TakeTestProgramEndFile();
+    EXPECT_EQ(nullptr, std::getenv("QUORVEL_TEST_END_FILE"));
+    EXPECT_EQ(nullptr, _wgetenv(L"QUORVEL_TEST_END_FILE"));
+    EXPECT_EQ(0u, GetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", nullptr, 0));
+    const char* held = std::getenv("TEMP");
+    ASSERT_NE(nullptr, held);
+    const std::string value = held;
+    EXPECT_EQ(nullptr, _wgetenv(L"QUORVEL_END_CHECK_OTHER"));
+    EXPECT_EQ(nullptr, std::getenv("QUORVEL_END_CHECK_OTHER"));
+    EXPECT_EQ(value, held);
+
+    SetEnvironmentVariableW(L"QUORVEL_TEST_END_FILE", runners.empty() ? nullptr : runners.c_str());
+    TakeTestProgramEndFile();
 }
 
 TEST(ChildProcessPipes, OutputAndInputTravelThroughThePipes)

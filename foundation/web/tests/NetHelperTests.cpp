@@ -1,4 +1,4 @@
-#include "foundation/web/CloudListEntry.h"
+#include "foundation/web/CloudEntry.h"
 #include "foundation/text/LByteString.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/web/MailText.h"
@@ -113,25 +113,40 @@ TEST(MailText, DomainIsThePartAfterTheLastAtSign)
     EXPECT_EQ(std::wstring(259, L'd'), out);
 }
 
-TEST(CloudListing, FoldersFirstThenNamesInOrder)
+TEST(CloudListing, FoldersFirstThenPathsInCodeUnitOrder)
 {
-    CloudListEntry entries[6];
+    // Inserted: folder /z, files /a /c /B, folder /a, a second file /c. Upper case sorts before lower.
     const struct {
-        const wchar_t* name;
-        uint8_t folder;
-    } items[] = {{L"z", 1}, {L"a", 0}, {L"c", 0}, {L"b", 0}, {L"a", 1}, {L"c", 0}};
-    CloudListEntry* head = nullptr;
-    for (int i = 0; i < 6; ++i) {
-        wcscpy(entries[i].name, items[i].name);
-        entries[i].isFolder = items[i].folder;
-        InsertCloudListEntry(&entries[i], &head);
+        const wchar_t* path;
+        bool folder;
+    } items[] = {{L"/z", true}, {L"/a", false}, {L"/c", false}, {L"/B", false}, {L"/a", true}, {L"/c", false}};
+    LList list;
+    std::vector<const CloudEntry*> made;
+    for (const auto& item : items) {
+        made.push_back(NewCloudEntry(item.path + 1, item.path, item.folder, 7, nullptr));
+        InsertCloudEntry(list, const_cast<CloudEntry*>(made.back()));
     }
-    std::vector<const CloudListEntry*> order;
-    for (const CloudListEntry* node = head; node; node = node->next)
-        order.push_back(node);
-    const std::vector<const CloudListEntry*> expected = {&entries[4], &entries[0], &entries[1],
-                                                         &entries[3], &entries[2], &entries[5]};
-    EXPECT_EQ(expected, order);                                    // the second "c" goes after the first
-    EXPECT_TRUE(CloudListEntryPrecedes(&entries[1], &entries[0])); // a folder before a file
-    EXPECT_FALSE(CloudListEntryPrecedes(&entries[0], &entries[1]));
+    std::vector<const CloudEntry*> order;
+    for (const LListNode* node = list.head; node; node = node->next)
+        order.push_back(static_cast<const CloudEntry*>(node));
+    const std::vector<const CloudEntry*> expected = {made[4], made[0], made[3], made[1], made[2], made[5]};
+    EXPECT_EQ(expected, order); // the second "/c" goes after the first
+    EXPECT_EQ(made[5], list.tail);
+    EXPECT_EQ(0, made[0]->size);                     // folders carry no size
+    EXPECT_EQ(made[0]->serial + 5, made[5]->serial); // one serial step per entry made
+    list.FreeAll();
+}
+
+TEST(CloudListing, MembersStaySortedByAccessLevelInArrivalOrder)
+{
+    LList list;
+    AddCloudMember(list, L"editor@x", kCloudAccessEditor);
+    AddCloudMember(list, L"viewer@x", kCloudAccessViewer);
+    AddCloudMember(list, L"owner@x", kCloudAccessOwner);
+    AddCloudMember(list, L"editor2@x", kCloudAccessEditor);
+    std::vector<std::wstring> order;
+    for (const LListNode* node = list.head; node; node = node->next)
+        order.push_back(static_cast<const CloudMember*>(node)->email);
+    EXPECT_EQ((std::vector<std::wstring>{L"owner@x", L"editor@x", L"editor2@x", L"viewer@x"}), order);
+    list.FreeAll();
 }

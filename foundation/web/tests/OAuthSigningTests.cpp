@@ -78,7 +78,16 @@ TEST(OAuthSigning, HeaderCarriesFreshNonceAndTheSignatureOfTheBaseString)
     EXPECT_EQ("HMAC-SHA1", HeaderField(first, "oauth_signature_method"));
     EXPECT_EQ(credentials.nonce, HeaderField(first, "oauth_nonce"));
     EXPECT_EQ(credentials.timestamp, HeaderField(first, "oauth_timestamp"));
-    EXPECT_EQ(std::string::npos, first.find("cs")) << "the secrets never appear";
+    // The secrets never appear; the nonce's letters and the signature are left out of the search, since
+    // they may hold "cs" by chance.
+    std::string fixed = first;
+    for (const char* field : {"oauth_signature", "oauth_nonce"}) {
+        const std::string key = std::string(field) + "=\"";
+        const size_t at = fixed.find(key);
+        ASSERT_NE(std::string::npos, at) << field;
+        fixed.erase(at + key.size(), HeaderField(fixed, field).size());
+    }
+    EXPECT_EQ(std::string::npos, fixed.find("cs")) << fixed;
     EXPECT_EQ(std::string::npos, first.find("\r"));
 
     // The signature is HMAC-SHA1 under "cs&ts" of the base string with the nonce and time used.

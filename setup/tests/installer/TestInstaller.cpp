@@ -8,6 +8,7 @@
 //   QUORVEL_TEST_INSTALLER_DELAY delay in milliseconds before registering (when there is no gate)
 //   QUORVEL_TEST_INSTALLER_VERSION  the "Version" value to write (none when unset)
 //   QUORVEL_TEST_INSTALLER_PROGRAM  also creates "Software\Qib Software\<value>\Settings" with InstallDate
+//   QUORVEL_TEST_INSTALLER_COMMAND  with the program: the "Command" value written there first
 #include <windows.h>
 
 #include <cstdio>
@@ -83,6 +84,9 @@ int wmain()
     if (!version.empty())
         SetText(HKEY_CURRENT_USER, key, L"Version", version);
     const std::wstring program = Env(L"QUORVEL_TEST_INSTALLER_PROGRAM");
+    const std::wstring command = Env(L"QUORVEL_TEST_INSTALLER_COMMAND");
+    if (!program.empty() && !command.empty())
+        SetText(HKEY_CURRENT_USER, L"Software\\Qib Software\\" + program + L"\\Settings", L"Command", command);
     if (!program.empty())
         SetText(HKEY_CURRENT_USER, L"Software\\Qib Software\\" + program + L"\\Settings", L"InstallDate", L"1");
     return SetText(HKEY_CURRENT_USER, key, L"Path", file) ? 0 : 2;

@@ -15,6 +15,7 @@
 #include "shell/diagnostics/WebPages.h"
 #include "setup/InstallerDownload.h"
 #include "shell/launcher/SuiteLauncher.h"
+#include "testsupport/ModalDialogDriver.h"
 #include "testsupport/SettingsTestRoot.h"
 #include "testsupport/TempFilePath.h"
 #include "ui/dialogs/LTaskDialog.h"
@@ -22,6 +23,7 @@
 #include "ui/window/LWindow.h"
 
 #include <commctrl.h>
+#include <prsht.h>
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -363,11 +365,19 @@ TEST_F(HelpAndVersionTest, SecondFrameWindowTakesItsOwnHelpCommandsOnly)
     EXPECT_EQ(std::wstring::npos, g_openedHelpAndVersion[0].find(L"&appbits="));
     EXPECT_FALSE(SettingExists(L"Software", L"IID"));
 
-    // The optional programs are taken (the offer shows nothing while it holds no programs); commands of
-    // the main frame's menu that this frame lacks are not.
+    // The optional programs are taken: both open the wizard, which Cancel closes; commands of the main
+    // frame's menu that this frame lacks are not.
     g_openedHelpAndVersion.clear();
-    EXPECT_TRUE(HandleMainFrameCommand(kCmdOptionalPrograms, nullptr));
-    EXPECT_TRUE(HandleHelpMenuCommand(kCmdOptionalPrograms, nullptr));
+    std::vector<std::wstring> wizards;
+    {
+        ModalDialogDriver driver([&](HWND sheet, int) {
+            wizards.push_back(ModalDialogDriver::Text(sheet));
+            PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        });
+        EXPECT_TRUE(HandleMainFrameCommand(kCmdOptionalPrograms, nullptr));
+        EXPECT_TRUE(HandleHelpMenuCommand(kCmdOptionalPrograms, nullptr));
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"Optional Programs and Extras", L"Optional Programs and Extras"}), wizards);
     for (int id : {kCmdCheckForUpdatedVersion, kCmdSignUpToNewsletter, kCmdGraphicsSoftwareCatalog, kCmdLikeOnFacebook,
                    kCmdFollowOnTwitter, 9050})
         EXPECT_FALSE(HandleMainFrameCommand(id, nullptr)) << id;

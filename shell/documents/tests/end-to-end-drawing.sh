@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The drawing tools as a user reaches them, driven only by input posted to the display: a new project
 # (shown at 50%), the Drawing tab's Star dragged on the canvas, a horizontal line of 1 pixel, a brush
-# stroke, then F1 on a machine whose browser starter finds no browser. Each step is checked on the
-# canvas's pixels; the project saved by File > Save As is read by python3 (read-qvl.py) for its elements.
+# stroke, then F1 on a machine whose browser starter finds no browser; after the save a picture inserted
+# by Add Image and selected by a click, then clicks on it from a new, empty layer, which point at that
+# layer's row. Each step is checked on the canvas's pixels; the project saved by
+# File > Save As is read by python3 (read-qvl.py) for its elements.
 #
 # Usage: end-to-end-drawing.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and
 # Wine prefix (WINEPREFIX). Pixel positions are those of the program on the session's 1600 x 1000 display.
@@ -19,6 +21,8 @@ mkdir -p "$keep"
 winout="Z:${out//\//\\}"
 
 editor_seed_settings
+# The empty-layer hint shows three times in a prefix's life: an earlier run's count is taken away.
+"$emulator" reg delete 'HKCU\Software\Qib Software\Quorvel\Settings' /v EmptyLayerClicks /f >/dev/null 2>&1 || true
 # Wine's browser starter tries the programs its "Browsers" value names: one that does not exist is a
 # machine without a browser. The value is taken away again when the walk ends.
 browsers='HKCU\Software\Wine\WineBrowser'
@@ -127,5 +131,80 @@ keys = sorted(key for key, _ in projects[0][2])
 print("elements:", keys)
 sys.exit(0 if keys == ["brush", "line", "star"] else 1)
 PYEOF
+# A picture inserted by Add Image is selected by a click with Select: its frame shows round it.
+"$py" -c 'import sys; from PIL import Image; Image.new("RGB", (200, 160), (220, 20, 20)).save(sys.argv[1])' "$out/red.png"
+click 115 33 1 # the Home tab
+click 1067 69 1 # Add Image
+wait_window "Insert Image"
+type_path "$winout\\red.png"
+deselect
+shot 7-picture
+read -r red_x red_y red_left red_top red_right red_bottom < <("$py" - "$keep/7-picture.png" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+px = im.load()
+w, h = im.size
+spots = [(x, y) for y in range(150, h - 60) for x in range(60, w - 300) if px[x, y] == (220, 20, 20)]
+if not spots:
+    print(0, 0, 0, 0, 0, 0)
+else:
+    xs, ys = [x for x, _ in spots], [y for _, y in spots]
+    print(sum(xs) // len(xs), sum(ys) // len(ys), min(xs), min(ys), max(xs), max(ys))
+PYEOF
+)
+# Dark pixels in the band from 3 to 12 pixels outside the picture: its selection frame and handles.
+frame_pixels() {
+  "$py" - "$keep/$1.png" "$red_left" "$red_top" "$red_right" "$red_bottom" <<'PYEOF'
+import sys
+from PIL import Image
+px = Image.open(sys.argv[1]).convert("RGB").load()
+l, t, r, b = (int(v) for v in sys.argv[2:6])
+band = [(x, y) for x in range(l - 12, r + 13) for y in range(t - 12, b + 13)
+        if not (l - 3 <= x <= r + 3 and t - 3 <= y <= b + 3)]
+print(sum(1 for x, y in band if max(px[x, y]) < 100))
+PYEOF
+}
+if check "the inserted picture shows on the canvas" test "$red_x" != 0; then
+  unframed=$(frame_pixels 7-picture)
+  click "$red_x" "$red_y" 2
+  xdotool mousemove 800 960
+  sleep 1
+  shot 8-picture-selected
+  check "a click with Select selects the picture (its frame shows: $unframed dark pixels before)" \
+    test "$(frame_pixels 8-picture-selected)" -gt $((unframed + 100))
+  # A new layer from the Layer List's first button (above the current layer's row). On that empty layer
+  # every third click on nothing (the deselecting clicks count too) says at the row why nothing is
+  # selected; the next click takes the balloon away.
+  deselect
+  shot 9-one-layer
+  row_top=$("$py" -c 'import sys; from PIL import Image
+px = Image.open(sys.argv[1]).convert("RGB").load()
+print(next((y for y in range(400, 980) if all(px[1400, y + d] == (125, 125, 125) for d in range(6))), 0))' "$keep/9-one-layer.png")
+  click 1375 $((row_top - 27)) 2
+  xdotool mousemove 800 960
+  sleep 1
+  shot 10-new-layer
+  # Light pixels where the layers column was dark: the balloon.
+  balloon_pixels() {
+    "$py" - "$keep/10-new-layer.png" "$keep/$1.png" <<'PYEOF'
+import sys
+from PIL import Image
+before = Image.open(sys.argv[1]).convert("RGB").load()
+after = Image.open(sys.argv[2]).convert("RGB").load()
+print(sum(1 for x in range(900, 1600) for y in range(300, 1000) if min(after[x, y]) > 200 and max(before[x, y]) < 150))
+PYEOF
+  }
+  hinted() {
+    local n
+    for n in 1 2 3; do
+      click "$red_x" "$red_y" 1.5
+      shot 11-click-$n
+      [ "$(balloon_pixels 11-click-$n)" -gt 3000 ] && return 0
+    done
+    return 1
+  }
+  check "clicks on a picture from an empty layer say the element may be on another layer" hinted
+fi
 echo "screenshots for review: $keep"
 exit $failed

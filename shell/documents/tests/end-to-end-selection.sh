@@ -122,7 +122,8 @@ PYEOF
   return 1
 }
 
-# Alt+J and a drag: the rectangle's edges march.
+# Alt+J and a drag: the rectangle's edges march. The first key waits for the window's keyboard focus.
+wait_editor_focus || true
 xdotool key alt+j
 drag $((px + 20)) $((py0 + 20)) $((px + 200)) $((py0 + 120))
 away

@@ -15,6 +15,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../../testsupport/interop-lib.sh"
+. "$here/../../../testsupport/editor-session-lib.sh"
 interop_begin editor_end_to_end "$1" "$2" xdotool import
 py=/usr/bin/python3
 "$py" -c 'import PIL' 2>/dev/null || { echo "editor_end_to_end: python3-pil is missing (scripts/install-deps.sh installs it)"; exit 1; }
@@ -24,28 +25,10 @@ mkdir -p "$keep"
 winout="Z:${out//\//\\}"
 
 # Seeded settings: every switch the run asks off, but "wb7l" on (a click without a drag asks the shape's
-# size; a drag must not), the welcome overlay seen ("Runs" 4) and no recovery files. A code that begins in
-# lower case is only found as the first token.
-codes="Gkfa Yy6k Tzxb Skyh Pf4h Le1k AHdf Ex0k TT8g Ec0k JUJk XSMc LCgc Axkh Z1fk Bnxb Xdfk M0wc Bu0f Ohmd Pm1h
-       Pfdf IUge Quec V1xl OBEi Rtei HAgb Rr2a KXPc Rmse Vbwc Wh4k Fuwd"
-svar=wb7l
-for code in $codes; do
-  last=${code:3:1}
-  svar+=${code:0:3}$(printf "\\$(printf '%03o' $(( $(printf '%d' "'$last") + 12 )))")
-done
-for stem in Helptab Printintb pathfinder2 frame Addknife Bannertabtemplate Mirrortool2 Presetbrushes2 Sysrecents \
-            Mixrecents Softtbs Autoselbanrtab Selectaftertemplate Newdefsmooth; do
-  svar+=QUORVEL${stem}off
-done
+# size; a drag must not), the welcome overlay seen and no recovery files.
+editor_seed_settings wb7l
 key='HKCU\Software\Qib Software\Quorvel'
-"$emulator" reg add "$key\\Software" /v SVar /d "$svar" /f >/dev/null 2>&1
-"$emulator" reg add "$key\\Settings" /v Runs /d 4 /f >/dev/null 2>&1
-for folder in "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"Qib Software"/Quorvel/Recovery; do
-  [ -d "$folder" ] && rm -rf "$folder"
-done
 "$emulator" reg delete "$key\\RecentFileList" /f >/dev/null 2>&1 || true
-# A run killed earlier leaves its run lock, and the next start asks whether it crashed.
-rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/_quorvel_rl_* "$WINEPREFIX"/drive_c/users/*/Temp/_quorvel_rl_*
 
 "$emulator" "$program" </dev/null >/dev/null 2>&1 &
 pid=$!
@@ -267,8 +250,7 @@ save_as() {
 page_shown() { test "$(screen_rgb 560 300)" = 255,255,255; }
 wait_for page_shown || echo "FAIL the new project's page did not show"
 # Keys go to the window with the focus: the editor's once the start screen has gone.
-editor_has_focus() { [[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" == *" - Quorvel" ]]; }
-wait_for editor_has_focus || echo "FAIL the editor did not take the keyboard focus"
+wait_editor_focus || true
 # The key T makes a text box in the middle of the view; "brave" is made bold with Ctrl+B.
 xdotool mousemove 800 600; sleep 0.3
 xdotool key t; sleep 1.5

@@ -3,7 +3,11 @@
 #include "shell/launcher/SuiteLauncher.h"
 #include "shell/launcher/SuiteUsage.h"
 
+#include "foundation/files/FolderTree.h"
+#include "foundation/files/Paths.h"
+#include "foundation/files/TempNames.h"
 #include "foundation/settings/LSettings.h"
+#include "setup/ComponentInstall.h"
 #include "shell/diagnostics/WebPages.h"
 #include "testsupport/SettingsTestRoot.h"
 
@@ -242,3 +246,26 @@ TEST_F(SuiteLauncherTest, DialogSearchesAndRemembersItsTab)
     ReadSettingString(L"Settings", L"SelectedTab", L"", remembered);
     EXPECT_STREQ(SuiteCategories()[1], remembered);
 }
+
+namespace {
+
+TEST(SuiteProgramStart, MainSiteProgramsAreNotLookedForUnderTheOlderRoot)
+{
+    wchar_t root[kPathChars];
+    ASSERT_TRUE(CreateUniqueTempFolder(root));
+    SetComponentRootsForTesting(root, root);
+    // Lumora lies on the main site: an executable under the older maker root does not count.
+    const std::wstring folder = std::wstring(root) + L"\\Qib Ferro Audio\\Lumora";
+    ASSERT_TRUE(CreateFolderTree(folder.c_str()));
+    wchar_t system[kPathChars];
+    GetSystemDirectoryW(system, kPathChars);
+    ASSERT_TRUE(
+            CopyFileW((std::wstring(system) + L"\\hostname.exe").c_str(), (folder + L"\\Lumora.exe").c_str(), FALSE));
+    const SuiteProgram* lumora = FindSuiteProgram(L"Lumora Photo Editor");
+    ASSERT_NE(nullptr, lumora);
+    EXPECT_FALSE(RunInstalledSuiteProgram(*lumora));
+    SetComponentRootsForTesting(nullptr, nullptr);
+    DeleteFolderRecursive(root);
+}
+
+} // namespace

@@ -62,7 +62,8 @@ public:
                 popup.entries.push_back(L"-");
             else
                 popup.entries.push_back(std::wstring(text) + L"=" + std::to_wstring(static_cast<int>(id)) +
-                                        ((state & MF_CHECKED) ? L" checked" : L""));
+                                        ((state & MF_CHECKED) ? L" checked" : L"") +
+                                        ((state & MF_GRAYED) ? L" greyed" : L""));
             popup.pictures.push_back(DescribeMenuPicture(menu, i));
         }
         MENUINFO info = {};
@@ -520,7 +521,8 @@ TEST(TabbedToolBar, NarrowWindowMovesButtonsIntoTheOverflowMenu)
 }
 
 // Entries of the overflow menu show their buttons' pictures at the menu's row size, as the bar's other
-// drop-down menus do; a button without a picture gets none and an unavailable one its greyed copy.
+// drop-down menus do; a button without a picture gets none and an unavailable one is greyed with its
+// greyed picture.
 TEST(TabbedToolBar, OverflowMenuEntriesShowTheirButtonsPictures)
 {
     const ToolBarItemDecl row[] = {
@@ -545,9 +547,11 @@ TEST(TabbedToolBar, OverflowMenuEntriesShowTheirButtonsPictures)
     d.Click(Centre(chevron).x, Centre(chevron).y);
     ASSERT_EQ(d.popups.m_shown.size(), 1u);
     const RecordedPopup& popup = d.popups.m_shown[0];
-    const std::vector<std::wstring> entries = {L"Blue=5012", L"Red...=5113", L"Plain=5014", L"Off=5015"};
+    const std::vector<std::wstring> entries = {L"Blue=5012", L"Red...=5113", L"Plain=5014", L"Off=5015 greyed"};
     ASSERT_EQ(popup.entries, entries);
-    EXPECT_TRUE(popup.checkOrPicture);
+    // The pictures have a column of their own: sharing the check marks' column, a picture wider than a
+    // check mark covers the start of its entry's text.
+    EXPECT_FALSE(popup.checkOrPicture);
     const int side = std::max(16, GetSystemMetrics(SM_CYMENU) - 3);
     const struct {
         int entry;
@@ -564,7 +568,7 @@ TEST(TabbedToolBar, OverflowMenuEntriesShowTheirButtonsPictures)
         ASSERT_EQ(swscanf(picture.c_str(), L"%ux%u 0x%X", &w, &h, &pixel), 3) << picture;
         EXPECT_EQ(static_cast<int>(h), side);
         EXPECT_GT(w, 0u);
-        EXPECT_NE(pixel >> 24, 0u) << picture; // drawn, not left transparent
+        EXPECT_EQ(pixel >> 24, 0xFFu) << picture; // opaque: menus that copy pictures show no black
         if (r.colour)
             EXPECT_EQ(pixel & 0xFFFFFF, r.colour) << picture;
         else

@@ -1,0 +1,67 @@
+// PdfGdipDevice: the output device that paints onto a drawing context through GDI+. The world
+// transform always equals the CTM, so paths, clips and images are handed over in user space; fills use
+// a paint (solid colour, gradient of a shading, or a tiling pattern's cell image) and strokes one pen.
+// Not drawn: dash patterns, blend modes and overprint.
+#pragma once
+
+#include "graphics/GdipForward.h"
+#include "graphics/LPaint.h"
+#include "pdf/render/PdfOutputDevice.h"
+
+#include <cstdint>
+#include <memory>
+
+class LGraphics;
+
+class PdfGdipDevice : public PdfOutputDevice {
+public:
+    // The device draws on the context's GDI+ graphics; without them every operation does nothing.
+    explicit PdfGdipDevice(LGraphics& context);
+    ~PdfGdipDevice() override;
+
+    void Synchronise() override;
+    int DrawImage(LTaskContext& task, PdfImage& image) override;
+    bool PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZero) override;
+
+    void FillColourChanged() override;
+    void StrokeColourChanged() override;
+    void FillSourceChanged() override;
+    void StrokeSourceChanged() override;
+    void FillShadingChanged() override;
+    void LineWidthChanged() override;
+    void LineJoinChanged() override;
+    void LineCapChanged() override;
+    void MiterLimitChanged() override;
+    void StrokeAlphaChanged() override;
+    void FillAlphaChanged() override;
+    void CtmChanged() override;
+    void ClipChanged(bool rebuild) override;
+
+    // For checks: the fill paint (null: fills paint nothing), the stroke paint of the next stroke
+    // only, the pen's ARGB colour and the last failing GDI+ status.
+    const LPaint* FillPaint() const { return m_fillPaint.get(); }
+    const LPaint* StrokePaint() const { return m_strokePaint.get(); }
+    uint32_t PenArgb() const;
+    int LastStatus() const { return m_status; }
+
+private:
+    void Note(int status);
+    void SetSolidFill(uint32_t colour, double alpha);
+    // Fills the GDI+ path with the paint; paintToWorld maps paint space to the current user space.
+    void FillWithPaint(Gdiplus::GpPath* path, const LPaint& paint, const LMatrix4D& paintToWorld);
+    // The paint's matrix followed by the inverse CTM; false when the CTM cannot be inverted.
+    bool PaintToWorld(const LPaint& paint, LMatrix4D& out) const;
+    void SetWorldTransform(const LMatrix4D& matrix);
+    void IntersectClip(const PdfClipRecord& record);
+
+    LGraphics& m_context;
+    Gdiplus::GpGraphics* m_graphics;
+    Gdiplus::GpPen* m_pen = nullptr;
+    Gdiplus::GpSolidFill* m_solid = nullptr; // the brush of a solid fill paint
+    std::unique_ptr<LPaint> m_fillPaint;
+    std::unique_ptr<LPaint> m_strokePaint;
+    int m_status = 0;
+};
+
+// A GDI+ path of the PDF path (user space), in the fill mode asked for; null when none can be made.
+Gdiplus::GpPath* MakeGdipPath(const PdfPath& path, bool nonZero);
