@@ -9,7 +9,8 @@ thread_local const LayerDrawSkip* t_innermost = nullptr;
 
 } // namespace
 
-LayerDrawSkip::LayerDrawSkip(std::vector<const Element*> elements) : m_elements(std::move(elements)), m_outer(t_innermost)
+LayerDrawSkip::LayerDrawSkip(std::vector<const Element*> elements)
+        : m_elements(std::move(elements)), m_outer(t_innermost)
 {
     t_innermost = this;
 }

@@ -4,6 +4,7 @@
 #include "document/bases/ElementTypeId.h"
 #include "document/drawing/CustomBrushStamp.h"
 #include "graphics/LGraphics.h"
+#include "imaging/PixelFormat.h"
 #include "imaging/ops/ImageSkew.h"
 
 #include <cfloat>
@@ -89,6 +90,17 @@ void TransformTool::RebuildPreview()
     }
     if (!m_preview.IsValid())
         return;
+    // The transformations work on 32-bit pixels (their corners are transparent): a picture read with
+    // fewer channels is widened here, so the preview and the applied result come from the same pixels.
+    if (m_preview.format.format != kPixelFormatBGRA32) {
+        LImage wide;
+        wide.Create(kPixelFormatBGRA32, m_preview.format.width, m_preview.format.height);
+        if (!wide.IsValid() || !LImage::CopyConvert(wide, m_preview)) {
+            m_preview.Free();
+            return;
+        }
+        m_preview.TakeFrom(wide);
+    }
     const int32_t flip = MakeFlipMode(flipHorizontal, flipVertical);
     if (flip != 0)
         LImage::TransformInPlace(m_preview, flip);
