@@ -434,6 +434,9 @@ public:
     bool MoveCurrentTool(float x, float y, bool& redraw, bool& changed);
     // Lays the current layer out again, with or without the dragged elements as m_previewLaidOut says.
     void LayOutCurrentLayerAgain();
+    // After a tool's key: when no tool shows a preview any more (Esc dropped a picture's skew), the
+    // elements left out for it are laid out again.
+    void ToolPreviewMayHaveEnded();
     // A new element tool without a picture takes its element's picture from what the window shows
     // under its box (the view and the kept drag preview), scaled to canvas units: a drag of the new
     // element previews it before its rendering arrives. Not for selections, path, crop and widget

@@ -440,9 +440,14 @@ void TransformTool::Applied()
     m_preview.Free();
 }
 
+bool TransformTool::ShowsTransformation() const
+{
+    return (m_dragging || m_dragDelta.x != 0.0f || m_dragDelta.y != 0.0f) && m_source.IsValid();
+}
+
 void TransformTool::PaintFrame(LGraphics& graphics)
 {
-    if ((m_dragging || m_dragDelta.x != 0.0f || m_dragDelta.y != 0.0f) && m_source.IsValid()) {
+    if (ShowsTransformation()) {
         // The live preview samples the nearest pixels; the element applies the bilinear result.
         LImage shown;
         LPointF origin{};

@@ -80,6 +80,9 @@ public:
     bool RenderTransformed(bool bilinear, LImage& out, LPointF& origin);
     // The box the transformation works on (the element's box grown around its rotation).
     const LRectF& TransformBox() const { return m_box; }
+    // The tool paints the transformed picture over the view in place of its element: while a handle is
+    // dragged, and from then until the element takes the transformation or it is dropped.
+    bool ShowsTransformation() const;
     // The handle of a transformation under the point (0 none); the transform handles without one.
     int32_t HitTransformHandle(float x, float y) const;
 

@@ -4,9 +4,9 @@
 # ellipse added with Ctrl held, a rectangle taken away with Alt held, the Select tab's Magic Wand clicked on
 # a block of one colour, the fill tool (F) with a colour picked clicked inside the wand's selection, then a
 # line drawn (L) and one of its ends dragged, and the picture skewed from its menu by a dragged handle,
-# confirmed with Enter and undone with Ctrl+Z. Each step is checked on the canvas's pixels as a user sees
-# them, polled until it shows; the project saved by File > Save As is read by python3 (read-qvl.py) for
-# its elements.
+# confirmed with Enter and undone with Ctrl+Z, then skewed again and dropped with Esc. Each step is
+# checked on the canvas's pixels as a user sees them, polled until it shows; the project saved by
+# File > Save As is read by python3 (read-qvl.py) for its elements.
 #
 # Usage: end-to-end-selection.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and
 # Wine prefix (WINEPREFIX). Pixel positions are those of the program on the session's 1600 x 1000 display.
@@ -190,17 +190,20 @@ check "and runs down to the new end" wait_pixels 7-line-edited dark ">=" 3 360 9
 xdotool key Escape
 sleep 1
 check "the page is found again under the Select tab" locate_picture
-click $((px + 300)) $((py0 + 280)) 1
-xdotool click 3
-sleep 1
-for i in $(seq 9); do xdotool key Down; sleep 0.1; done
-xdotool key Right
-sleep 0.5
-for i in $(seq 3); do xdotool key Down; sleep 0.1; done
-xdotool key Return
-sleep 1
-drag $((px + 200)) "$py0" $((px + 260)) "$py0"
-away
+skew_top_edge() {
+  click $((px + 300)) $((py0 + 280)) 1
+  xdotool click 3
+  sleep 1
+  for i in $(seq 9); do xdotool key Down; sleep 0.1; done
+  xdotool key Right
+  sleep 0.5
+  for i in $(seq 3); do xdotool key Down; sleep 0.1; done
+  xdotool key Return
+  sleep 1
+  drag $((px + 200)) "$py0" $((px + 260)) "$py0"
+  away
+}
+skew_top_edge
 # At rows 165 to 175 the red block's left edge moves 26 to 27 pixels right, its right edge with it.
 check "the dragged handle shows the skew: the red block leaves its left edge" \
   wait_pixels 8-skew-preview red "<" 10 222 165 240 175
@@ -213,6 +216,13 @@ xdotool key ctrl+z
 away
 check "Ctrl+Z brings the picture back: the red block at its left edge" wait_pixels 10-undone red ">=" 150 222 165 240 175
 check "and not past its right edge" wait_pixels 10-undone red "<" 10 362 165 380 175
+
+# Skewed again and dropped with Esc: the picture shows as it was, not the preview nor nothing.
+skew_top_edge
+check "a second skew shows its preview" wait_pixels 11-skew-again red ">=" 150 362 165 380 175
+xdotool key Escape
+check "Esc drops it: the red block at its left edge again" wait_pixels 12-dropped red ">=" 150 222 165 240 175
+check "and not past its right edge" wait_pixels 12-dropped red "<" 10 362 165 380 175
 
 menu 56 120 141 # File > Save As...
 wait_window "Save As"
