@@ -199,11 +199,12 @@ skew_top_edge() {
   sleep 0.5
   for i in $(seq 3); do xdotool key Down; sleep 0.1; done
   xdotool key Return
-  sleep 1
+  # The skew's handle on the middle of the top edge, where the drag starts.
+  wait_pixels "$1" dark ">=" 20 196 -4 205 5 || return 1
   drag $((px + 200)) "$py0" $((px + 260)) "$py0"
   away
 }
-skew_top_edge
+check "Effects > Skew Element puts a handle on the picture's top edge" skew_top_edge 8-skew-handles
 # At rows 165 to 175 the red block's left edge moves 26 to 27 pixels right, its right edge with it.
 check "the dragged handle shows the skew: the red block leaves its left edge" \
   wait_pixels 8-skew-preview red "<" 10 222 165 240 175
@@ -218,7 +219,7 @@ check "Ctrl+Z brings the picture back: the red block at its left edge" wait_pixe
 check "and not past its right edge" wait_pixels 10-undone red "<" 10 362 165 380 175
 
 # Skewed again and dropped with Esc: the picture shows as it was, not the preview nor nothing.
-skew_top_edge
+check "the skew starts again from the menu" skew_top_edge 11-skew-handles
 check "a second skew shows its preview" wait_pixels 11-skew-again red ">=" 150 362 165 380 175
 xdotool key Escape
 check "Esc drops it: the red block at its left edge again" wait_pixels 12-dropped red ">=" 150 222 165 240 175
