@@ -6,6 +6,7 @@
 #include "document/bases/RasterTargetMaker.h"
 #include "document/project/ElementDrawFailure.h"
 #include "document/project/Layer.h"
+#include "document/project/LayerDrawSkip.h"
 #include "foundation/threads/LProgressRange.h"
 #include "foundation/threads/TaskResult.h"
 
@@ -55,6 +56,32 @@ bool IsComposedOverBackdrop(const Element* element)
     return element->GetBlendMode() != 0 || element->GetTypeId() == ElementTypeId::SketchImage;
 }
 
+// True when this thread leaves one of the visible elements out.
+bool SkipsAny(const Element* elements)
+{
+    if (!LayerDrawSkip::Active())
+        return false;
+    for (const Element* element = elements; element; element = element->next)
+        if (element->visible && LayerDrawSkip::Skips(element))
+            return true;
+    return false;
+}
+
+// The visible elements this thread leaves out, counted as the layer's blended and sketch counts count them.
+uint32_t CountSkippedComposed(const Element* elements)
+{
+    uint32_t count = 0;
+    if (!LayerDrawSkip::Active())
+        return count;
+    for (const Element* element = elements; element; element = element->next) {
+        if (!element->visible || !LayerDrawSkip::Skips(element))
+            continue;
+        count += element->GetBlendMode() != 0 ? 1 : 0;
+        count += element->GetTypeId() == ElementTypeId::SketchImage ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
 
 int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, float y, float width, float height,
@@ -64,7 +91,9 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
     bool changedHere = false;
     if (!changedBelow)
         changedBelow = &changedHere;
-    if (cacheHandle.IsReady() && !*changedBelow && target->DrawCachedElement(&cacheHandle))
+    // The layer's cached picture holds every visible element: not when this thread leaves one out.
+    const uint32_t skippedComposed = CountSkippedComposed(elements);
+    if (cacheHandle.IsReady() && !*changedBelow && !SkipsAny(elements) && target->DrawCachedElement(&cacheHandle))
         return *result = kTaskDone;
 
     const uint32_t count = CountElements();
@@ -72,11 +101,11 @@ int Layer::Draw(int* result, LTaskContext* task, DrawTarget* target, float x, fl
     LayerTarget layerTarget(target, opacity);
     if (target->IsTextDocument() && target->SupportsTransparency())
         target->BeginLayerGroup(name);
-    uint32_t composed = CountVisibleBlended() + CountVisibleSketches();
+    uint32_t composed = CountVisibleBlended() + CountVisibleSketches() - skippedComposed;
 
     uint32_t index = 0;
     for (Element* element = elements; element; element = element->next, ++index) {
-        if (!element->visible)
+        if (!element->visible || LayerDrawSkip::Skips(element))
             continue;
         LRectF bounds;
         element->GetBounds(bounds);

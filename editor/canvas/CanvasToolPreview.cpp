@@ -8,6 +8,7 @@
 #include "document/bases/ElementMultiSelectTool.h"
 #include "document/bases/Tool.h"
 #include "editor/selection/SelectedElementSet.h"
+#include "elements/images/TransformTool.h"
 #include "graphics/DibPixels.h"
 #include "graphics/GdipFlat.h"
 #include "graphics/LGraphics.h"
@@ -95,6 +96,15 @@ private:
     HGDIOBJ m_replaced = nullptr;
 };
 
+// A picture's skew, taper or distortion is painted by its tool (its frame paints the transformed
+// picture) and never changes the tool's box: the element is left out of the view while it shows, and
+// the box preview is not painted for it.
+bool PaintsOwnPreview(const Tool* tool)
+{
+    const auto* transform = dynamic_cast<const TransformTool*>(tool);
+    return transform && transform->element && transform->ShowsTransformation();
+}
+
 } // namespace
 
 std::vector<Tool*> CanvasView::PreviewTools() const
@@ -110,7 +120,7 @@ std::vector<Tool*> CanvasView::PreviewTools() const
             for (Tool* member : multi->GetTools())
                 if (member->ShowsTransformPreview() || (groupDragged && member->element))
                     tools.push_back(member);
-    } else if (m_currentTool->ShowsTransformPreview()) {
+    } else if (m_currentTool->ShowsTransformPreview() || PaintsOwnPreview(m_currentTool)) {
         tools.push_back(m_currentTool);
     }
     return tools;
@@ -139,7 +149,8 @@ bool CanvasView::MoveCurrentTool(float x, float y, bool& redraw, bool& changed)
                               vertical.empty() ? nullptr : vertical.data(), boxes.empty() ? nullptr : boxes.data());
     // A transform drag changes only the tool's box until the release: the first move that takes the box
     // away from its start is the one that lays the preview out.
-    const bool moved = changed || (redraw && tool->dragging && tool->BoxChangedSinceStart());
+    const bool moved =
+            changed || (redraw && tool->dragging && (tool->BoxChangedSinceStart() || PaintsOwnPreview(tool)));
     if (taken && moved && wasDragging && !m_previewLaidOut) {
         // The dragged elements leave the view; their preview takes their place.
         m_previewLaidOut = true;
@@ -181,22 +192,24 @@ void CanvasView::PaintToolPreviews(LGraphics& graphics)
     const float y = static_cast<float>(PageOriginY() - (buffer.Ready() ? area.top : 0));
     for (Tool* tool : tools) {
         tool->SetScale(1.0f / m_zoom);
-        tool->PaintPreview(target, x, y, m_zoom);
+        if (!PaintsOwnPreview(tool))
+            tool->PaintPreview(target, x, y, m_zoom);
     }
 }
 
-CanvasView::HiddenPreviewElements::HiddenPreviewElements(const CanvasView& canvas)
+void CanvasView::ToolPreviewMayHaveEnded()
 {
-    for (Tool* tool : canvas.PreviewTools()) {
-        if (tool->element && tool->element->visible) {
-            tool->element->visible = false;
-            m_hidden.push_back(tool->element);
-        }
+    if (m_previewLaidOut && PreviewTools().empty()) {
+        m_previewLaidOut = false;
+        LayOutCurrentLayerAgain();
     }
 }
 
-CanvasView::HiddenPreviewElements::~HiddenPreviewElements()
+std::vector<const Element*> CanvasView::PreviewElements() const
 {
-    for (Element* element : m_hidden)
-        element->visible = true;
+    std::vector<const Element*> elements;
+    for (const Tool* tool : PreviewTools())
+        if (tool->element)
+            elements.push_back(tool->element);
+    return elements;
 }

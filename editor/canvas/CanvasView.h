@@ -109,6 +109,8 @@ public:
     void UpdateScrollRange();
     // Repaints at once unless painting is suppressed or the window is not ready.
     void Redraw();
+    // The current layer was announced and nothing is painted until the next rendered image arrives.
+    bool IsWaitingForImage() const { return m_suppressUntilImage; }
 
     // --- drawing modes and tools ---
     void SetDrawingMode(CanvasMode mode);
@@ -432,6 +434,9 @@ public:
     bool MoveCurrentTool(float x, float y, bool& redraw, bool& changed);
     // Lays the current layer out again, with or without the dragged elements as m_previewLaidOut says.
     void LayOutCurrentLayerAgain();
+    // After a tool's key: when no tool shows a preview any more (Esc dropped a picture's skew), the
+    // elements left out for it are laid out again.
+    void ToolPreviewMayHaveEnded();
     // A new element tool without a picture takes its element's picture from what the window shows
     // under its box (the view and the kept drag preview), scaled to canvas units: a drag of the new
     // element previews it before its rendering arrives. Not for selections, path, crop and widget
@@ -654,17 +659,10 @@ protected:
     // The tools whose elements show as a transform preview (the current tool or its members).
     std::vector<Tool*> PreviewTools() const;
     void PaintToolPreviews(LGraphics& graphics);
-    // While it lives, the elements shown as a preview are left out of the live layer.
-    class HiddenPreviewElements {
-    public:
-        explicit HiddenPreviewElements(const CanvasView& canvas);
-        ~HiddenPreviewElements();
-        HiddenPreviewElements(const HiddenPreviewElements&) = delete;
-        HiddenPreviewElements& operator=(const HiddenPreviewElements&) = delete;
-
-    private:
-        std::vector<Element*> m_hidden;
-    };
+    // The elements shown as a preview, which the canvas's own drawing of the live layer leaves out
+    // (LayerDrawSkip: the render thread and the raster store's workers may draw that layer meanwhile,
+    // and still see them).
+    std::vector<const Element*> PreviewElements() const;
     void InvalidateWindowRect(const RECT& area);
     // Drags.
     void StartDragPath(int pageX, int pageY);

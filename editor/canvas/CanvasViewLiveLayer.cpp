@@ -12,6 +12,7 @@
 #include "document/bases/Element.h"
 #include "document/bases/Tool.h"
 #include "document/project/Layer.h"
+#include "document/project/LayerDrawSkip.h"
 #include "editor/canvas/ViewScaling.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/TaskResult.h"
@@ -109,12 +110,10 @@ void CanvasView::DrawLiveLayer(const RECT& part)
     target.SetViewTransform(m_zoom, (PageOriginX() - part.left) / m_zoom, (PageOriginY() - part.top) / m_zoom);
     LNullTaskContext task;
     int result = kTaskDone;
-    // The layer's cached picture still holds the elements the preview leaves out: while any is left
-    // out, the layer is drawn element by element (a change below keeps it from its cached picture).
+    // The elements the preview stands in for are left out on this thread only (the layer's cached
+    // picture, which holds them, is passed over meanwhile).
     bool changedBelow = false;
-    for (const Tool* tool : PreviewTools())
-        changedBelow = changedBelow || (tool->element && tool->element->visible);
-    const HiddenPreviewElements hidden(*this);
+    const LayerDrawSkip hidden(PreviewElements());
     m_liveLayer->Draw(&result, &task, &target, 0, 0, static_cast<float>(m_canvasWidth),
                       static_cast<float>(m_canvasHeight), false, false, false, &changedBelow, true);
     LayImageIntoView(*drawn, 0.0, 0.0, 1.0, m_viewImage, part.left, part.top, w, h);

@@ -140,8 +140,12 @@ bool ImageElement::ApplyTransformation(TransformTool& tool, bool addUndo, UndoAc
     // The tool's picture (flipped and turned as shown) skewed, tapered or distorted, bilinear.
     LImage transformed;
     LPointF origin{0, 0};
-    if (!tool.RenderTransformed(true, transformed, origin))
+    if (!tool.RenderTransformed(true, transformed, origin)) {
+        // The picture stays as it was; the tool drops the transformation rather than hold it pending
+        // (and refuse to follow its element) for ever.
+        tool.DiscardPendingChange();
         return false;
+    }
     const LRectF& box = tool.TransformBox();
     const float pw = static_cast<float>(transformed.format.width);
     const float ph = static_cast<float>(transformed.format.height);

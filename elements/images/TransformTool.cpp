@@ -4,6 +4,7 @@
 #include "document/bases/ElementTypeId.h"
 #include "document/drawing/CustomBrushStamp.h"
 #include "graphics/LGraphics.h"
+#include "imaging/PixelFormat.h"
 #include "imaging/ops/ImageSkew.h"
 
 #include <cfloat>
@@ -89,6 +90,17 @@ void TransformTool::RebuildPreview()
     }
     if (!m_preview.IsValid())
         return;
+    // The transformations work on 32-bit pixels (their corners are transparent): a picture read with
+    // fewer channels is widened here, so the preview and the applied result come from the same pixels.
+    if (m_preview.format.format != kPixelFormatBGRA32) {
+        LImage wide;
+        wide.Create(kPixelFormatBGRA32, m_preview.format.width, m_preview.format.height);
+        if (!wide.IsValid() || !LImage::CopyConvert(wide, m_preview)) {
+            m_preview.Free();
+            return;
+        }
+        m_preview.TakeFrom(wide);
+    }
     const int32_t flip = MakeFlipMode(flipHorizontal, flipVertical);
     if (flip != 0)
         LImage::TransformInPlace(m_preview, flip);
@@ -193,6 +205,14 @@ bool TransformTool::RenderTransformed(bool bilinear, LImage& out, LPointF& origi
                          std::floor(std::fmin(m_distort[0].y, m_distort[1].y))};
         return DistortImage(source, out, bilinear, m_distort);
     }
+}
+
+void TransformTool::UpdateCorners()
+{
+    if (m_active)
+        PlaceCorners();
+    else
+        ShapeEditTool::UpdateCorners();
 }
 
 void TransformTool::PlaceCorners()
@@ -420,9 +440,14 @@ void TransformTool::Applied()
     m_preview.Free();
 }
 
+bool TransformTool::ShowsTransformation() const
+{
+    return (m_dragging || m_dragDelta.x != 0.0f || m_dragDelta.y != 0.0f) && m_source.IsValid();
+}
+
 void TransformTool::PaintFrame(LGraphics& graphics)
 {
-    if ((m_dragging || m_dragDelta.x != 0.0f || m_dragDelta.y != 0.0f) && m_source.IsValid()) {
+    if (ShowsTransformation()) {
         // The live preview samples the nearest pixels; the element applies the bilinear result.
         LImage shown;
         LPointF origin{};

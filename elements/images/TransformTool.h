@@ -80,6 +80,9 @@ public:
     bool RenderTransformed(bool bilinear, LImage& out, LPointF& origin);
     // The box the transformation works on (the element's box grown around its rotation).
     const LRectF& TransformBox() const { return m_box; }
+    // The tool paints the transformed picture over the view in place of its element: while a handle is
+    // dragged, and from then until the element takes the transformation or it is dropped.
+    bool ShowsTransformation() const;
     // The handle of a transformation under the point (0 none); the transform handles without one.
     int32_t HitTransformHandle(float x, float y) const;
 
@@ -96,6 +99,8 @@ public:
     void DiscardPendingChange() override;
 
     void PaintFrame(LGraphics& graphics) override;
+    // While a transformation is edited the corners are its quadrilateral's: a new scale or box keeps them.
+    void UpdateCorners() override;
     bool OnMouseDown(float x, float y, bool& needsRedraw, bool& changedOut) override;
     bool OnMouseUp(float x, float y, bool& needsRedraw, bool& changedOut) override;
     // While a transformation is edited, Enter finishes it for the element to take (changed) and Esc drops

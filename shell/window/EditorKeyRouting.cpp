@@ -101,6 +101,8 @@ private:
         const bool taken = tool->OnKeyDown(static_cast<int>(key & 0xFFFF), redraw, changed);
         if ((redraw || changed) && canvas->Handle())
             InvalidateRect(canvas->Handle(), nullptr, FALSE);
+        if (redraw)
+            canvas->ToolPreviewMayHaveEnded();
         if (changed && tool->element)
             canvas->DeferToolChange(tool);
         return taken;

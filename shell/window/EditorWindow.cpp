@@ -384,6 +384,10 @@ void EditorWindow::OnFlattenDone(int32_t mode, LImage& image)
             settings.tolerance = tolerance;
         m_canvasArea->StartFillWidget(settings);
     }
+    // A flattened render goes to the tools, never to the canvas: a canvas that waits for the image of an
+    // announced layer (a fill announces it and its own render gave way to the flattening) gets a render.
+    if (m_canvas && m_canvas->IsWaitingForImage())
+        CommitEdit();
 }
 
 void EditorWindow::GetDoubleViewSize(int& width, int& height) const

@@ -2,6 +2,7 @@
 #include "document/bases/ElementGroup.h"
 #include "document/bases/RasterTargetMaker.h"
 #include "document/project/Layer.h"
+#include "document/project/LayerDrawSkip.h"
 #include "document/project/Project.h"
 #include "testsupport/LayerTestElement.h"
 #include "document/strokes/EraseStroke.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -131,6 +133,35 @@ TEST(LayerTest, OpaqueLayerDrawsStraightOntoTheTargetAndTranslucentOneInAGroup)
         EXPECT_EQ(expected, Calls(target)) << opacity;
         EXPECT_TRUE(changed); // nothing was cached: both drew their vector forms
     }
+}
+
+TEST(LayerTest, ASkipScopeLeavesElementsOutOnItsOwnThreadOnlyAndKeepsTheirVisibility)
+{
+    Layer layer(L"L");
+    layer.AppendElement(new LayerTestElement(1));
+    auto* dragged = new LayerTestElement(2);
+    layer.AppendElement(dragged);
+    layer.AppendElement(new LayerTestElement(3));
+    const auto draw = [&layer] {
+        RecordingDrawTarget target;
+        LNullTaskContext task;
+        int result = -1;
+        bool changed = false;
+        layer.Draw(&result, &task, &target, 0, 0, 100, 100, false, true, false, &changed, true);
+        return Calls(target);
+    };
+    const std::vector<std::string> all = {"DrawBackground 1", "DrawBackground 2", "DrawBackground 3"};
+    {
+        const LayerDrawSkip skip({dragged});
+        EXPECT_EQ((std::vector<std::string>{"DrawBackground 1", "DrawBackground 3"}), draw());
+        EXPECT_TRUE(dragged->visible);
+        // The render thread or a raster store worker drawing the layer meanwhile draws all of it.
+        std::vector<std::string> other;
+        std::thread worker([&] { other = draw(); });
+        worker.join();
+        EXPECT_EQ(all, other);
+    }
+    EXPECT_EQ(all, draw());
 }
 
 TEST(LayerTest, AnElementsFailureEndsTheDrawAndClosesTheGroup)

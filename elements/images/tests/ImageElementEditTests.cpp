@@ -322,3 +322,59 @@ TEST_F(ImageElementEditTest, TheToolsBoxIsThePicturesRectangle)
     EXPECT_TRUE(m_element->GetProperties().GetRect().Equals(LRectF{40, 30, 140, 80}));
     EXPECT_EQ(1u, m_undo.GetCount());
 }
+
+// A picture read without alpha (24-bit, as a plain PNG or JPEG opens) skews like any other: the preview
+// and the result are 32-bit, the corners the shear uncovers transparent, and the undo step gives the
+// picture back as it was.
+TEST_F(ImageElementEditTest, ASkewOfA24BitPictureLandsWithTransparentCorners)
+{
+    LImage flat;
+    flat.Create(kPixelFormatBGR24, 100, 50);
+    ASSERT_TRUE(flat.IsValid());
+    for (int32_t y = 0; y < 50; ++y)
+        for (int32_t x = 0; x < 100; ++x) {
+            uint8_t* pixel = flat.GetPixels() + y * flat.rowStride0 + x * 3;
+            pixel[0] = 200; // blue
+            pixel[1] = 60;
+            pixel[2] = 30;
+        }
+    ImageElement element(flat);
+    ImageProperties record = element.GetProperties();
+    record.x = 10;
+    record.y = 10;
+    record.width = 100;
+    record.height = 50;
+    element.SetProperties(record, false, nullptr);
+    element.SetUndoList(&m_undo);
+    LImage before;
+    ASSERT_TRUE(element.CopyPicture(before));
+    std::unique_ptr<TransformTool> tool(static_cast<TransformTool*>(element.CreateEditTool()));
+    ASSERT_EQ(kPixelFormatBGR24, tool->GetImage().format.format);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(tool->OnCommand(kToolCommandSkew, redraw, changed));
+    DragHandle(*tool, {60, 10}, {80, 10}); // the top edge 20 to the right
+
+    LImage shown;
+    LPointF origin{};
+    ASSERT_TRUE(tool->RenderTransformed(false, shown, origin));
+    EXPECT_EQ(120, shown.format.width);
+
+    ASSERT_TRUE(tool->Finish());
+    ASSERT_TRUE(element.ApplyEditTool(tool.get(), true, nullptr));
+    EXPECT_TRUE(element.GetProperties().GetRect().Equals(LRectF{10, 10, 130, 60}));
+    LImage picture;
+    ASSERT_TRUE(element.CopyPicture(picture));
+    ASSERT_EQ(kPixelFormatBGRA32, picture.format.format);
+    ASSERT_EQ(120, picture.format.width);
+    EXPECT_EQ(0u, Pixel32At(picture, 0, 0));            // left of the top row, uncovered
+    EXPECT_EQ(0xFF1E3CC8u, Pixel32At(picture, 119, 0)); // the top row's last pixel, moved right
+    EXPECT_EQ(0xFF1E3CC8u, Pixel32At(picture, 1, 49));  // the bottom row stays
+    EXPECT_EQ(0u, Pixel32At(picture, 119, 49));         // right of the bottom row, uncovered
+    EXPECT_EQ(kTransformPlain, tool->GetActiveMode());
+
+    m_undo.Undo();
+    ASSERT_TRUE(element.CopyPicture(picture));
+    EXPECT_EQ(before.format.format, picture.format.format);
+    EXPECT_EQ(100, picture.format.width);
+    EXPECT_TRUE(element.GetProperties().GetRect().Equals(LRectF{10, 10, 110, 60}));
+}

@@ -3,8 +3,10 @@
 #include "elements/images/ImageKinds.h"
 #include "elements/images/TransformTool.h"
 #include "elements/images/tests/ImageTestSupport.h"
+#include "graphics/LGraphics.h"
 #include "testsupport/PixelTestSupport.h"
 #include "testsupport/CpuScalerScope.h"
+#include "testsupport/DibCanvas.h"
 #include "testsupport/GdiplusSession.h"
 
 #include <gtest/gtest.h>
@@ -125,4 +127,33 @@ TEST_F(TransformToolTest, FlipsRebuildThePreviewOnlyWhileATransformationIsOn)
     // Any other command is not the tool's.
     bool redraw = true, changed = true;
     EXPECT_FALSE(tool->OnCommand(12, redraw, changed));
+}
+
+TEST_F(TransformToolTest, ASkewBeingDraggedKeepsItsCornersAtAnyScaleAndPaintsTheShearedPicture)
+{
+    Command(kToolCommandSkew);
+    bool redraw = false, changed = false;
+    ASSERT_TRUE(tool->OnMouseDown(60, 10, redraw, changed));
+    ASSERT_TRUE(tool->OnMouseMove(90, 10, redraw, changed, nullptr, nullptr, nullptr));
+    // The canvas gives the tool its scale before every paint: the top edge stays 30 to the right.
+    tool->SetScale(0.5f);
+    EXPECT_FLOAT_EQ(40, tool->cornerX[0]);
+    EXPECT_FLOAT_EQ(140, tool->cornerX[1]);
+    EXPECT_FLOAT_EQ(110, tool->cornerX[2]);
+    EXPECT_FLOAT_EQ(10, tool->cornerX[3]);
+    EXPECT_EQ(kTransformSideTop, tool->HitTransformHandle(90, 10));
+
+    // Painted: the top rows reach past the picture's right edge (110), the bottom rows do not.
+    tool->SetScale(1.0f);
+    DibCanvas dib(200, 100);
+    LGraphics graphics;
+    dib.Attach(graphics);
+    tool->PaintFrame(graphics);
+    graphics.ReleaseGdip();
+    const auto white = [&](int x, int y) { return dib.Pixel(x, y) == 0xFFFFFFu; };
+    EXPECT_FALSE(white(130, 14));
+    EXPECT_TRUE(white(25, 14));
+    EXPECT_FALSE(white(20, 56));
+    EXPECT_TRUE(white(125, 56));
+    tool->OnMouseUp(90, 10, redraw, changed);
 }
