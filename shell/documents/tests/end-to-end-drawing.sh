@@ -3,9 +3,9 @@
 # (shown at 50%), the Drawing tab's Star dragged on the canvas, a horizontal line of 1 pixel, a brush
 # stroke (seen while it is drawn), a brush click's dot and the eraser across the stroke, then F1 on a
 # machine whose browser starter finds no browser; after the save a picture inserted by Add Image and
-# selected by a click, then clicks on it from a new, empty layer, which point at that layer's row. Each
-# step is checked on the canvas's pixels; the project saved by File > Save As is read by python3
-# (read-qvl.py) for its elements.
+# selected by a click, then clicks on it from a new, empty layer, which point at that layer's row, and
+# last an ellipse given a drop shadow. Each step is checked on the canvas's pixels; the project saved by
+# File > Save As is read by python3 (read-qvl.py) for its elements.
 #
 # Usage: end-to-end-drawing.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and
 # Wine prefix (WINEPREFIX). Pixel positions are those of the program on the session's 1600 x 1000 display.
@@ -259,5 +259,59 @@ PYEOF
   }
   check "clicks on a picture from an empty layer say the element may be on another layer" hinted
 fi
+
+# An ellipse selected by a click takes Effects > Drop Shadow: its shadow shows beside it on the canvas
+# and the "Drop Shadow" panel shows, whose black "Shadow Color" swatch is the only black in the panel
+# column below the colour picker.
+deselect
+click 177 33 1 # the Drawing tab
+click 812 66 2 # Ellipse
+drag 900 250 1100 400
+deselect
+click 1000 325 2
+xdotool mousemove 800 960
+shot 12-ellipse-selected
+# Pixels greyer than the page right of the ellipse, below its middle handle.
+shadow_pixels() {
+  "$py" - "$keep/$1.png" <<'PYEOF'
+import sys
+from PIL import Image
+px = Image.open(sys.argv[1]).convert("RGB").load()
+print(sum(1 for x in range(1108, 1125) for y in range(340, 400) if max(px[x, y]) < 235))
+PYEOF
+}
+column_black() {
+  "$py" - "$keep/$1.png" <<'PYEOF'
+import sys
+from PIL import Image
+px = Image.open(sys.argv[1]).convert("RGB").load()
+print(sum(1 for x in range(1360, 1600) for y in range(300, 1000) if px[x, y] == (0, 0, 0)))
+PYEOF
+}
+unshadowed=$(shadow_pixels 12-ellipse-selected)
+# The Effects tab, clicked until it is the shown tab (its label's ground lightens), then Drop Shadow.
+effects_tab() {
+  local i
+  for i in $(seq 10); do
+    click 430 33 1
+    shot 12-effects-tab
+    [ "$(pixel "$keep/12-effects-tab.png" 410 24)" = 75,75,75 ] && return 0
+  done
+  return 1
+}
+effects_tab
+click 405 66 1 # Drop Shadow
+xdotool mousemove 800 960
+shadowed() {
+  local i
+  for i in $(seq 60); do
+    shot 13-ellipse-shadow
+    [ "$(shadow_pixels 13-ellipse-shadow)" -gt $((unshadowed + 100)) ] &&
+      [ "$(column_black 13-ellipse-shadow)" -gt 300 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+check "Drop Shadow shadows the selected ellipse and shows its panel" shadowed
 echo "screenshots for review: $keep"
 exit $failed
