@@ -335,10 +335,11 @@ public:
     // takes its record with the flip flag inverted ("Image Element Modification"). Other elements stay.
     // True when something was flipped.
     bool FlipElement(bool horizontal);
-    // The element menu's Fill with a Color or with a Gradient: the colour panel fills the selected
-    // element from a default model (opaque black, or the default gradient). False without a selected
-    // element that takes a fill.
-    bool FillSelectedElement(bool gradient);
+    // The element menu's Fill with a Color, a Gradient or a Pattern (the command's id): the colour panel
+    // fills the selected element as for a fill picked there (its colour made opaque, its gradient
+    // editor's gradient, the pattern browser's pattern). False without a selected element that takes a
+    // fill.
+    bool FillSelectedElement(int command);
     // The selected picture alone takes its record with the flip flag inverted (notification 117).
     bool FlipImageElement(bool horizontal);
     // Renames the element ("Change element display name"); the same name records nothing.

@@ -195,11 +195,11 @@ void CanvasView::StartStroke(int x, int y, const PointerKeys& keys)
         m_pens->BeginStroke();
     m_lastPressure = m_usePressure ? m_pens->CurrentPressure() : 1.0f;
     m_compositor->BeginStroke(static_cast<float>(x), static_cast<float>(y), m_lastPressure);
-    if (m_mirrorPath && m_mirrorCompositor) {
-        const LPointF reflected = ReflectPage(page);
-        m_mirrorCompositor->BeginStroke(reflected.x + static_cast<float>(x - pageX),
-                                        reflected.y + static_cast<float>(y - pageY), m_lastPressure);
-    }
+    const LPointF reflected = ReflectPage(page);
+    const LPointF mirrored = {reflected.x + static_cast<float>(x - pageX), reflected.y + static_cast<float>(y - pageY)};
+    if (m_mirrorPath && m_mirrorCompositor)
+        m_mirrorCompositor->BeginStroke(mirrored.x, mirrored.y, m_lastPressure);
+    BeginLiveStroke(LPointF{static_cast<float>(x), static_cast<float>(y)}, mirrored);
     // The stroke starts all the same; the guidance says why it will not show outside the area.
     if (m_mode != CanvasMode::SelectionBrush && IsWidgetSelectionActive() &&
         !SelectedAreaContains(m_toolWidget, m_lastStrokePoint.x, m_lastStrokePoint.y))
@@ -251,13 +251,17 @@ void CanvasView::CollectStrokePoint(int x, int y, const PointerKeys& keys)
                 if (PathPoint* anchor = PathPoint::NewAt(page))
                     m_dragPath->AddPoint(anchor, false, false);
                 SetMirroredAnchor(page, true);
+                const LPointF reflected = ReflectPage(page);
+                ExtendLiveStroke(LPointF{packet.x, packet.y},
+                                 LPointF{reflected.x + toWindowX, reflected.y + toWindowY});
             } else {
                 m_compositor->AddPoint(packet.x, packet.y, m_lastPressure, pressure);
-                if (m_mirrorPath && m_mirrorCompositor) {
-                    const LPointF reflected = ReflectPage(page);
+                const LPointF reflected = ReflectPage(page);
+                if (m_mirrorPath && m_mirrorCompositor)
                     m_mirrorCompositor->AddPoint(reflected.x + toWindowX, reflected.y + toWindowY, m_lastPressure,
                                                  pressure);
-                }
+                ExtendLiveStroke(LPointF{packet.x, packet.y},
+                                 LPointF{reflected.x + toWindowX, reflected.y + toWindowY});
             }
             m_lastPressure = pressure;
             ++m_penPacketsDrawn;
@@ -278,6 +282,11 @@ void CanvasView::CollectStrokePoint(int x, int y, const PointerKeys& keys)
             const LPointF reflected = ReflectPage(page);
             m_mirrorCompositor->AddPoint(reflected.x + toWindowX, reflected.y + toWindowY, m_lastPressure, 1.0f);
         }
+    }
+    if (m_mode == CanvasMode::Freehand || m_mode == CanvasMode::Erase) {
+        const LPointF reflected = ReflectPage(page);
+        ExtendLiveStroke(LPointF{page.x + toWindowX, page.y + toWindowY},
+                         LPointF{reflected.x + toWindowX, reflected.y + toWindowY});
     }
     m_lastPressure = 1.0f;
     m_lastStrokePoint = LPointF{page.x / m_zoom, page.y / m_zoom};
@@ -371,6 +380,9 @@ void CanvasView::EndStrokeBurst()
         return;
     m_burstOpen = false;
     Clock().Stop(Handle(), kStrokeBurstTimer);
+    // The burst's strokes were committed at once and a render holding them has come.
+    if (m_liveStrokeKept && m_liveStrokeRendered)
+        DropLiveStroke();
     if (Handle())
         NotifyParent(kCanvasNotifyBurstEnded, 1, m_burstErase ? 1 : 0);
 }
@@ -412,6 +424,7 @@ void CanvasView::FinishStroke()
             m_dragPath.reset();
             m_mirrorPath.reset();
             m_usePressure = false;
+            DropLiveStroke();
             if (m_compositor && m_mode != CanvasMode::Erase)
                 m_compositor->FinishAndDiscard();
             if (m_mirrorCompositor && m_mirror && m_mode != CanvasMode::Erase)
@@ -443,6 +456,7 @@ void CanvasView::FinishStroke()
         if (HasCapture())
             ReleaseCapture();
         PostStrokeToEditor();
+        KeepLiveStroke();
         OpenStrokeBurst(true);
         return;
     }
@@ -489,6 +503,7 @@ void CanvasView::FinishStroke()
     if (HasCapture())
         ReleaseCapture();
     PostStrokeToEditor();
+    KeepLiveStroke();
     OpenStrokeBurst(false);
     WriteSettingInt(L"Brush", L"Seed", ReadSettingInt(L"Brush", L"Seed", 0) + 1);
     ShowBrushCursor();

@@ -718,6 +718,16 @@ protected:
     // normalised over the stroke (packets in window pixels; the offsets turn page pixels into them).
     void DrawRemainingPenPackets(const std::vector<PenPacket>& packets, float toWindowX, float toWindowY);
     void OpenStrokeBurst(bool erase);
+    // The live stroke where GDI presents the view (the compositor's frames are then never shown): the
+    // dragged path stroked in the brush's colour and width at the zoom into a window-sized image that
+    // the paint lays over the view. Finished strokes stay on it until the render holding them arrives.
+    bool DrawsLiveStroke() const;
+    void BeginLiveStroke(LPointF window, LPointF mirrored);
+    void ExtendLiveStroke(LPointF window, LPointF mirrored);
+    // The stroke was handed to the editor: it stays shown until a render comes after the burst.
+    void KeepLiveStroke();
+    void DropLiveStroke();
+    void PaintLiveStroke(LGraphics& graphics);
     // The selection-brush result: pending from the stroke's end, each finished stroke painted into the
     // selection-brush mask; the timer settles it once the button is up (restarted while it is down) by
     // turning the mask into the canvas's own area selection.
@@ -783,6 +793,16 @@ protected:
     std::unique_ptr<Element> m_previewElement;
     bool m_shapePreviewOn = true; // a thin black outline until the tools give their style
     bool m_keepPreviewUntilImage = false;
+    // The live stroke image (window pixels, opaque strokes; the brush's opacity is applied as it is
+    // painted), laid at m_liveStrokeOrigin and m_liveStrokeZoom; see BeginLiveStroke.
+    LImage m_liveStroke;
+    bool m_liveStrokeActive = false;   // a stroke is being dragged onto it
+    bool m_liveStrokeKept = false;     // finished strokes wait on it for their render
+    bool m_liveStrokeRendered = false; // a render came while the burst was open
+    LPointF m_liveStrokeLast = {0, 0};
+    LPointF m_liveStrokeMirrorLast = {0, 0};
+    POINT m_liveStrokeOrigin = {0, 0};
+    float m_liveStrokeZoom = 0.0f;
     bool m_textCursorShown = false;
     CanvasClock* m_clock = nullptr;
     // The flags of the mouse message being handled (valid while m_keysFromMessage).

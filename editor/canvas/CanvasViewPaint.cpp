@@ -90,6 +90,7 @@ void CanvasView::DrawContent(LGraphics& graphics, int& contentHeight, int& conte
         return;
     }
     Present(graphics);
+    PaintLiveStroke(graphics);
     // Over the render, and never in the view image: the drag preview and the tools' overlay.
     DrawDragPreview(graphics);
     PaintToolOverlay(graphics);

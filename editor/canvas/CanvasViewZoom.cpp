@@ -31,6 +31,13 @@ void CanvasView::SetCanvasImage(LImage& image, LImage* upper)
         m_keepPreviewUntilImage = false;
         ClearDragPreview();
     }
+    // Finished strokes committed when the burst ends are in the first render after it.
+    if (m_liveStrokeKept) {
+        if (m_burstOpen)
+            m_liveStrokeRendered = true;
+        else
+            DropLiveStroke();
+    }
     LoadFullScreenButtonImage();
     m_upperImage.Free();
     if (upper && upper->IsValid())

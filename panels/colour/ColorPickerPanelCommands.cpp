@@ -2,6 +2,7 @@
 #include "panels/colour/ColorPickerPanel.h"
 
 #include "document/records/PatternLibrary.h"
+#include "panels/patterns/BuiltInPatterns.h"
 
 namespace {
 
@@ -41,16 +42,6 @@ const wchar_t* MenuText(int command)
 }
 
 // The image of the library's selected pattern, or null.
-LImage* SelectedLibraryPattern()
-{
-    PatternLibrary& library = GetPatternLibrary();
-    const int32_t selected = library.GetSelectedIndex();
-    int32_t index = 0;
-    for (PatternEntry* entry = library.GetFirst(); entry; entry = entry->next, ++index)
-        if (index == selected)
-            return library.GetEntryImage(*entry);
-    return nullptr;
-}
 
 } // namespace
 
@@ -295,7 +286,11 @@ void ColorPickerPanel::RestoreFill()
 void ColorPickerPanel::FillWithPattern()
 {
     m_fillEditorShown = true;
-    if (LImage* pattern = SelectedLibraryPattern())
+    // Before any pattern browser was opened the list is empty: it takes the built-in patterns as the
+    // first browser would, so the fill is the first of them.
+    if (GetPatternLibrary().GetCount() == 0)
+        LoadBuiltInPatterns();
+    if (LImage* pattern = GetSelectedPatternImage())
         SetFillPaint(PaintValue::FromPattern(*pattern));
     Send(kColourNotifyApplied, 4032, kColourFillButton);
     Refresh();

@@ -26,7 +26,6 @@ constexpr StubRun kStubRuns[] = {
         {kCmdAlignByLeftEdge, kCmdAlignByRightEdge},
         {kCmdPathTypePen, kCmdPathTypeSpray},
         {kCmdAddTextToPath, kCmdAddTextToPath},
-        {kCmdFillWithPattern, kCmdFillWithPattern},
         {kCmdCombine, kCmdIntersect},
         {kCmdGroup, kCmdUngroup},
         {kCmdRotate, kCmdRotate},

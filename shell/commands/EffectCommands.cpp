@@ -10,6 +10,7 @@
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
+#include "shell/ElementSettingsPanels.h"
 #include "shell/EditorTools.h"
 #include "shell/commands/CommandStubTable.h"
 #include "shell/commands/ToolAvailability.h"
@@ -102,8 +103,14 @@ void EditorWindow::AddEffectToElement(int id)
         break;
     }
     // The shown panel is the one that changed last, so the element takes its effect with the settings.
-    if (shown)
-        ApplySettingsToElement(tool, nullptr);
+    if (!shown)
+        return;
+    ApplySettingsToElement(tool, nullptr);
+    // The element's change updates the panels for the selection, which with the Select tool's empty key
+    // hides every effect panel: they show again from the element's new record (its tool is a new one).
+    Tool* changed = m_canvas ? m_canvas->GetActiveTool() : nullptr;
+    if (Element* element = changed ? Project::FindToolElement(m_selection.CurrentLayer(), changed) : nullptr)
+        ShowSelectedElementSettings(element, host);
 }
 
 bool EditorWindow::TryEffectPanel(int id, const wchar_t* usageName)

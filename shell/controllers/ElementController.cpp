@@ -14,8 +14,8 @@ const CommandRow* ElementController::Rows(size_t& count) const
                  if (!editor.m_canvasArea || editor.m_canvasArea->FloatingToolsCommand())
                      editor.PlaceObjectToolbar();
              }},
-            {kCmdFillWithColor, kCmdFillWithGradient, nullptr,
-             [](EditorWindow& editor, int id) { editor.FillSelectedElement(id == kCmdFillWithGradient); }},
+            {kCmdFillWithColor, kCmdFillWithPattern, nullptr,
+             [](EditorWindow& editor, int id) { editor.FillSelectedElement(id); }},
             {kCmdFlipHorizontal, kCmdFlipVertical, nullptr,
              [](EditorWindow& editor, int id) { editor.FlipElement(id == kCmdFlipHorizontal); }},
             {kCmdDropShadow, kCmdOuterGlow, nullptr,

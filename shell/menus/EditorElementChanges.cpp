@@ -10,6 +10,7 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
+#include "document/records/PatternLibrary.h"
 #include "editor/canvas/CanvasView.h"
 #include "editor/edit/ProjectRenderThread.h"
 #include "elements/freehand/StrokeEditTool.h"
@@ -131,7 +132,7 @@ bool EditorWindow::FlipElement(bool horizontal)
     return FlipImageElement(horizontal);
 }
 
-bool EditorWindow::FillSelectedElement(bool gradient)
+bool EditorWindow::FillSelectedElement(int command)
 {
     Tool* tool = m_canvas ? m_canvas->GetActiveTool() : nullptr;
     EditorTools* tools = Tools();
@@ -140,7 +141,16 @@ bool EditorWindow::FillSelectedElement(bool gradient)
         return false;
     // The panel applies its fill to the selected element as it does for a fill the user picks there.
     tools->PanelHost()->RevealColourPanel();
-    colour->ApplyFillKind(gradient ? PaintValue::FromGradient(GradientStyle()) : PaintValue::FromRgba(0, 0, 0, 255));
+    if (command == kCmdFillWithPattern) {
+        // The panel fills with the pattern its browser has selected: the model only names the kind (its
+        // image is not listed in the pattern library).
+        PaintValue model;
+        model.pattern = GetPatternLibrary().GetUnlistedImage();
+        colour->ApplyFillKind(model);
+        return true;
+    }
+    colour->ApplyFillKind(command == kCmdFillWithGradient ? PaintValue::FromGradient(GradientStyle())
+                                                          : PaintValue::FromRgba(0, 0, 0, 255));
     return true;
 }
 

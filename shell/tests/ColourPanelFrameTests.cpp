@@ -10,6 +10,8 @@
 #include "foundation/settings/LSettings.h"
 #include "panels/ToolPanelMakers.h"
 #include "panels/colour/ColorPickerPanel.h"
+#include "panels/patterns/BuiltInPatterns.h"
+#include "document/records/PatternLibrary.h"
 #include "shell/EditorTools.h"
 #include "tools/ToolPanelHost.h"
 #include "tools/ToolRegistry.h"
@@ -250,6 +252,7 @@ TEST_F(ColourPanelFrameTest, TheElementMenusFillCommandsFillTheSelectedShape)
     struct Fill {
         int alpha = 0; // 0 also without a fill
         bool gradient = false;
+        const LImage* pattern = nullptr;
         COLORREF colour = 0;
         uint32_t stops = 0;
     };
@@ -261,6 +264,7 @@ TEST_F(ColourPanelFrameTest, TheElementMenusFillCommandsFillTheSelectedShape)
             held.gradient = record.fill->IsGradient();
             held.colour = record.fill->colour;
             held.stops = held.gradient ? record.fill->gradient->stopCount : 0;
+            held.pattern = record.fill->pattern;
         }
         return held;
     };
@@ -275,4 +279,11 @@ TEST_F(ColourPanelFrameTest, TheElementMenusFillCommandsFillTheSelectedShape)
     SendMessageW(window, WM_COMMAND, kCmdFillWithGradient, 0);
     ASSERT_TRUE(shelltest::PumpUntil([&fill] { return fill().gradient; }));
     EXPECT_EQ(fill().stops, panel->FillGradientEditor().Gradient().stopCount);
+    // Fill with a Pattern before any pattern browser was opened: the first built-in pattern.
+    GetPatternLibrary().Clear();
+    SendMessageW(window, WM_COMMAND, kCmdFillWithPattern, 0);
+    ASSERT_TRUE(shelltest::PumpUntil([&fill] { return fill().pattern != nullptr; }));
+    EXPECT_EQ(GetPatternLibrary().GetCount(), static_cast<uint32_t>(kBuiltInPatternCount));
+    EXPECT_EQ(fill().pattern, GetSelectedPatternImage());
+    EXPECT_TRUE(fill().pattern->IsValid());
 }

@@ -559,6 +559,14 @@ bool StampTipOnProcessor(FreehandWorkImage& work, int tipType, PathPoint* points
     if (!graphics.graphics)
         return false;
     graphics.SetAntiAlias(true);
+    // A click gives a path of one anchor and so one stamp, which a textured tip leaves as a few faint
+    // specks: the click's dot is the tip's whole disc in the stroke colour instead.
+    if (haveTipImage && !points->Next()) {
+        first.FromColor(LColor{colour, 255});
+        graphics.FillCircle(points->position.x + work.origin.x, points->position.y + work.origin.y, width / 2.0f,
+                            first);
+        return true;
+    }
     {
         TipStamper stamper{graphics,   tipType, colour, tipPath,
                            secondPath, first,   second, haveTipImage ? &tipImage : nullptr,

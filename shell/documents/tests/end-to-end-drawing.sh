@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The drawing tools as a user reaches them, driven only by input posted to the display: a new project
 # (shown at 50%), the Drawing tab's Star dragged on the canvas, a horizontal line of 1 pixel, a brush
-# stroke, then F1 on a machine whose browser starter finds no browser; after the save a picture inserted
-# by Add Image and selected by a click, then clicks on it from a new, empty layer, which point at that
-# layer's row. Each step is checked on the canvas's pixels; the project saved by
+# stroke (seen while it is drawn), a brush click's dot and the eraser across the stroke, then F1 on a
+# machine whose browser starter finds no browser; after the save a picture inserted by Add Image and
+# selected by a click, then clicks on it from a new, empty layer, which point at that layer's row, and
+# last an ellipse given a drop shadow. Each step is checked on the canvas's pixels; the project saved by
 # File > Save As is read by python3 (read-qvl.py) for its elements.
 #
 # Usage: end-to-end-drawing.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and
@@ -92,12 +93,64 @@ read -r x1 y1 < <(page_corner 2-line-deselected)
 dx=$((x1 - x0)) dy=$((y1 - y0))
 check "a horizontal line of 1 pixel shows at 50%" wait_dark 2-line 300 $((300 + dx)) $((630 + dy)) $((700 + dx)) $((650 + dy))
 
-# A brush stroke shows once it is let go.
+# A brush stroke shows while it is drawn, in the stroke colour (black): the button is still held, so
+# no element exists yet and the stroke burst cannot end. Once let go it shows on; a click with the
+# brush leaves a dot of the brush's size.
 click 177 33 1
 click 209 66 2
-drag 300 760 700 860
+xdotool mousemove 300 760
+sleep 0.4
+xdotool mousedown 1
+for i in $(seq 1 12); do
+  xdotool mousemove $((300 + i * 400 / 12)) $((760 + i * 100 / 12))
+  sleep 0.08
+done
+# Pixels near the stroke colour, not merely darker than the page.
+black_pixels() {
+  "$py" - "$keep/$1.png" "$2" "$3" "$4" "$5" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+print(sum(1 for p in im.crop(tuple(int(v) for v in sys.argv[2:6])).getdata() if max(p) < 60))
+PYEOF
+}
+wait_black() {
+  local i
+  for i in $(seq 60); do
+    shot "$1"
+    [ "$(black_pixels "$1" 300 750 700 870)" -ge 400 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+check "a brush stroke shows in the stroke colour while it is drawn" wait_black 3-brush-held
+xdotool mouseup 1
 xdotool mousemove 800 960
 check "a brush stroke shows on the canvas" wait_dark 3-brush 150 300 750 700 870
+click 900 700 1
+xdotool mousemove 800 960
+check "a click with the brush leaves a dot" wait_dark 3-brush-dot 15 890 690 910 710
+# The Eraser dragged across the stroke shows its erasure while the button is still held.
+click 720 66 2
+xdotool mousemove 500 740
+sleep 0.4
+xdotool mousedown 1
+for i in $(seq 1 12); do
+  xdotool mousemove 500 $((740 + i * 12))
+  sleep 0.08
+done
+erased() {
+  local i
+  for i in $(seq 60); do
+    shot 3-erasing
+    [ "$(dark_pixels 3-erasing 499 795 502 825)" -eq 0 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+check "the eraser shows its erasure while it is dragged" erased
+xdotool mouseup 1
+xdotool mousemove 800 960
 deselect
 
 # F1 without a browser says that the help page could not be opened; OK takes the message away.
@@ -123,13 +176,13 @@ menu 56 120 141 # File > Save As...
 wait_window "Save As"
 type_path "$winout\\drawing.qvl"
 wait_file "$out/drawing.qvl"
-check "the saved project holds the star, the line and the brush stroke" "$py" - "$here/read-qvl.py" \
+check "the saved project holds the star, the line, the brush stroke and the brush's dot" "$py" - "$here/read-qvl.py" \
   "$out/drawing.qvl" <<'PYEOF'
 import runpy, sys
 projects = runpy.run_path(sys.argv[1])["read"](sys.argv[2])
 keys = sorted(key for key, _ in projects[0][2])
 print("elements:", keys)
-sys.exit(0 if keys == ["brush", "line", "star"] else 1)
+sys.exit(0 if keys == ["brush", "brush", "line", "star"] else 1)
 PYEOF
 # A picture inserted by Add Image is selected by a click with Select: its frame shows round it.
 "$py" -c 'import sys; from PIL import Image; Image.new("RGB", (200, 160), (220, 20, 20)).save(sys.argv[1])' "$out/red.png"
@@ -206,5 +259,59 @@ PYEOF
   }
   check "clicks on a picture from an empty layer say the element may be on another layer" hinted
 fi
+
+# An ellipse selected by a click takes Effects > Drop Shadow: its shadow shows beside it on the canvas
+# and the "Drop Shadow" panel shows, whose black "Shadow Color" swatch is the only black in the panel
+# column below the colour picker.
+deselect
+click 177 33 1 # the Drawing tab
+click 812 66 2 # Ellipse
+drag 900 250 1100 400
+deselect
+click 1000 325 2
+xdotool mousemove 800 960
+shot 12-ellipse-selected
+# Pixels greyer than the page right of the ellipse, below its middle handle.
+shadow_pixels() {
+  "$py" - "$keep/$1.png" <<'PYEOF'
+import sys
+from PIL import Image
+px = Image.open(sys.argv[1]).convert("RGB").load()
+print(sum(1 for x in range(1108, 1125) for y in range(340, 400) if max(px[x, y]) < 235))
+PYEOF
+}
+column_black() {
+  "$py" - "$keep/$1.png" <<'PYEOF'
+import sys
+from PIL import Image
+px = Image.open(sys.argv[1]).convert("RGB").load()
+print(sum(1 for x in range(1360, 1600) for y in range(300, 1000) if px[x, y] == (0, 0, 0)))
+PYEOF
+}
+unshadowed=$(shadow_pixels 12-ellipse-selected)
+# The Effects tab, clicked until it is the shown tab (its label's ground lightens), then Drop Shadow.
+effects_tab() {
+  local i
+  for i in $(seq 10); do
+    click 430 33 1
+    shot 12-effects-tab
+    [ "$(pixel "$keep/12-effects-tab.png" 410 24)" = 75,75,75 ] && return 0
+  done
+  return 1
+}
+effects_tab
+click 405 66 1 # Drop Shadow
+xdotool mousemove 800 960
+shadowed() {
+  local i
+  for i in $(seq 60); do
+    shot 13-ellipse-shadow
+    [ "$(shadow_pixels 13-ellipse-shadow)" -gt $((unshadowed + 100)) ] &&
+      [ "$(column_black 13-ellipse-shadow)" -gt 300 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+check "Drop Shadow shadows the selected ellipse and shows its panel" shadowed
 echo "screenshots for review: $keep"
 exit $failed

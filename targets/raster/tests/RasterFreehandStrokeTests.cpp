@@ -112,6 +112,26 @@ TEST(RasterFreehandStroke, TexturedTipsRenderTheSameTwice)
     }
 }
 
+TEST(RasterFreehandStroke, AClickOfATexturedTipIsAWholeDot)
+{
+    // One anchor: what a click with the brush, crayon or pencil hands over.
+    StraightPath click({{40, 30}});
+    for (int tip : {3, 7, 9}) {
+        auto target = Cleared(80, 60);
+        StrokeRenderParams params = Params(10, 0x2040C0, 255, {40, 30, 40, 30});
+        int status = -1;
+        ASSERT_EQ(0, target->DrawFreehandStroke(&status, nullptr, tip, click.First(), &params, nullptr)) << tip;
+        LImage& image = *target->GetImage();
+        for (LPointF p : {LPointF{40, 30}, LPointF{37, 30}, LPointF{40, 33}, LPointF{43, 28}}) {
+            EXPECT_EQ(255, AlphaAt(image, static_cast<int>(p.x), static_cast<int>(p.y))) << "tip " << tip;
+            EXPECT_TRUE(PixelsNear(PixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y)), 0xFFC04020u, 2))
+                    << "tip " << tip;
+        }
+        EXPECT_EQ(0, AlphaAt(image, 47, 30)) << "tip " << tip;
+        EXPECT_EQ(0, AlphaAt(image, 40, 37)) << "tip " << tip;
+    }
+}
+
 TEST(RasterFreehandStroke, SoftnessBlursTheEdge)
 {
     StraightPath line({{10, 30}, {90, 30}});
