@@ -91,8 +91,21 @@ PYEOF
 )
   [ "$px" -gt 0 ]
 }
+# The picture's place once it stays put for a second: a window still being laid out (or one whose tool
+# change shows or hides the hint bar) moves the page as the canvas changes size.
+settle_picture() {
+  local i last=""
+  for i in $(seq 40); do
+    if shown_picture; then
+      [ "$px $py0" = "$last" ] && return 0
+      last="$px $py0"
+    fi
+    sleep 1
+  done
+  return 1
+}
 away
-for i in $(seq 60); do shown_picture && break; sleep 0.5; done
+settle_picture || true
 check "the picture given on the command line shows on the page" test "$px" -gt 0
 # The ribbon's height follows its tab and the page moves with it: the picture's corner is found again
 # from the red block (220, 160 into the picture, left alone by the steps before the skew), polled.
@@ -125,6 +138,7 @@ PYEOF
 # Alt+J and a drag: the rectangle's edges march. The first key waits for the window's keyboard focus.
 wait_editor_focus || true
 xdotool key alt+j
+settle_picture || true
 drag $((px + 20)) $((py0 + 20)) $((px + 200)) $((py0 + 120))
 away
 check "a rectangle selection shows its ants along its top edge" wait_pixels 1-rectangle ants ">=" 60 40 17 180 23
