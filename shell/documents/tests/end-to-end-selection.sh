@@ -104,7 +104,20 @@ settle_picture() {
   done
   return 1
 }
+# The opened picture is set up in steps: it shows on the page before the Layer List holds its layer (its
+# row's grey, 125 on every channel, fills the right-hand column), and until then a drag selects nothing.
+layer_listed() {
+  shot layers
+  "$py" - "$keep/layers.png" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+w, h = im.size
+sys.exit(0 if sum(1 for p in im.crop((w - 255, 100, w, h)).getdata() if p == (125, 125, 125)) >= 3000 else 1)
+PYEOF
+}
 away
+for i in $(seq 120); do layer_listed && break; sleep 0.5; done
 settle_picture || true
 check "the picture given on the command line shows on the page" test "$px" -gt 0
 # The ribbon's height follows its tab and the page moves with it: the picture's corner is found again
