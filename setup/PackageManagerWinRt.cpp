@@ -1,5 +1,6 @@
 #include "setup/PackageManagerWinRt.h"
 
+#include "setup/ComObjectBase.h"
 #include "setup/ToastNotifications.h"
 
 #include <windows.h>
@@ -116,7 +117,7 @@ struct Held {
 };
 
 // The operation's completion handler: it only signals the event the caller waits on.
-class CompletionHandler final : public IUnknown {
+class CompletionHandler final : public ComObjectBase<CompletionHandler, IUnknown> {
 public:
     explicit CompletionHandler(HANDLE event) : m_event(event) {}
     virtual HRESULT STDMETHODCALLTYPE Invoke(IInspectable*, int)
@@ -125,27 +126,9 @@ public:
         return S_OK;
     }
     virtual ~CompletionHandler() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kCompletedHandlerIid)) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_references); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG left = InterlockedDecrement(&m_references);
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    static const IID& InterfaceId() { return kCompletedHandlerIid; }
 
 private:
-    LONG m_references = 1;
     HANDLE m_event;
 };
 

@@ -4,6 +4,7 @@
 #include "foundation/system/WindowsVersion.h"
 #include "foundation/text/LFormat.h"
 #include "foundation/text/TextHelpers.h"
+#include "setup/ComObjectBase.h"
 #include "setup/GuidText.h"
 #include "setup/WinRtInterfaces.h"
 
@@ -87,35 +88,12 @@ private:
     T* m_object = nullptr;
 };
 
-class ToastActivator final : public IUnknown {
+class ToastActivator final : public ComObjectBase<ToastActivator, IUnknown> {
 public:
     // The callback's own slots, after IUnknown's.
     virtual HRESULT STDMETHODCALLTYPE Activate(LPCWSTR applicationId, LPCWSTR arguments, const void* data, ULONG count);
     virtual ~ToastActivator() = default;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, kActivationCallbackIid)) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_references); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG left = InterlockedDecrement(&m_references);
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-private:
-    LONG m_references = 1;
+    static const IID& InterfaceId() { return kActivationCallbackIid; }
 };
 
 HRESULT STDMETHODCALLTYPE ToastActivator::Activate(LPCWSTR, LPCWSTR arguments, const void*, ULONG)
@@ -132,30 +110,10 @@ HRESULT STDMETHODCALLTYPE ToastActivator::Activate(LPCWSTR, LPCWSTR arguments, c
     return S_OK;
 }
 
-class ToastActivatorFactory final : public IClassFactory {
+class ToastActivatorFactory final : public ComObjectBase<ToastActivatorFactory, IClassFactory> {
 public:
     virtual ~ToastActivatorFactory() = default;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-            *out = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_references); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const LONG left = InterlockedDecrement(&m_references);
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    static const IID& InterfaceId() { return IID_IClassFactory; }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override
     {
         if (!out)
@@ -171,9 +129,6 @@ public:
         return result;
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-
-private:
-    LONG m_references = 1;
 };
 
 // A string property: the text is copied into memory the variant owns.
