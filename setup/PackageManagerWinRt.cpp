@@ -1,5 +1,6 @@
 #include "setup/PackageManagerWinRt.h"
 
+#include "setup/ComHolder.h"
 #include "setup/ComObjectBase.h"
 #include "setup/ToastNotifications.h"
 
@@ -103,19 +104,6 @@ struct IPackageAbi : IInspectable {
     virtual HRESULT STDMETHODCALLTYPE get_Id(IPackageIdAbi** id) = 0;
 };
 
-template <typename T>
-struct Held {
-    T* object = nullptr;
-    ~Held()
-    {
-        if (object)
-            object->Release();
-    }
-    T* operator->() const { return object; }
-    T** Out() { return &object; }
-    void** OutVoid() { return reinterpret_cast<void**>(&object); }
-};
-
 // The operation's completion handler: it only signals the event the caller waits on.
 class CompletionHandler final : public ComObjectBase<CompletionHandler, IUnknown> {
 public:
@@ -142,9 +130,9 @@ bool WaitForAsyncOperation(IAsyncOperationAbi* operation)
     bool completed = false;
     if (handler && SUCCEEDED(operation->put_Completed(handler))) {
         WaitForSingleObject(event, INFINITE);
-        Held<IAsyncInfoAbi> info;
+        ComHolder<IAsyncInfoAbi> info;
         int status = 0;
-        completed = SUCCEEDED(operation->QueryInterface(kAsyncInfoIid, info.OutVoid())) && info.object &&
+        completed = SUCCEEDED(operation->QueryInterface(kAsyncInfoIid, info.OutVoid())) && info.Get() &&
                     SUCCEEDED(info->get_Status(&status)) && status == kAsyncCompleted;
     }
     if (handler)
@@ -160,8 +148,8 @@ bool ActivateClass(const wchar_t* className, REFIID iid, void** out)
     if (!runtime.roActivateInstance)
         return false;
     WinRtString name(className);
-    Held<IInspectable> instance;
-    return name.Get() && SUCCEEDED(runtime.roActivateInstance(name.Get(), instance.Out())) && instance.object &&
+    ComHolder<IInspectable> instance;
+    return name.Get() && SUCCEEDED(runtime.roActivateInstance(name.Get(), instance.Out())) && instance.Get() &&
            SUCCEEDED(instance->QueryInterface(iid, out)) && *out;
 }
 
@@ -203,29 +191,29 @@ bool ForEachPackage(IPackageManagerAbi* manager, const wchar_t* name, Visit visi
     WinRtString user(sid);
     WinRtString packageName(name);
     WinRtString publisher(kPackagePublisher);
-    Held<IInspectable> found;
-    Held<IIterableAbi> packages;
-    Held<IIteratorAbi> iterator;
+    ComHolder<IInspectable> found;
+    ComHolder<IIterableAbi> packages;
+    ComHolder<IIteratorAbi> iterator;
     if (!user.Get() || !packageName.Get() || !publisher.Get() ||
         FAILED(manager->FindPackagesByUserSecurityIdNamePublisher(user.Get(), packageName.Get(), publisher.Get(),
                                                                   found.Out())) ||
-        !found.object)
+        !found.Get())
         return false;
-    packages.object = reinterpret_cast<IIterableAbi*>(found.object);
-    found.object->AddRef();
-    if (FAILED(packages->First(iterator.Out())) || !iterator.object)
+    *packages.Out() = reinterpret_cast<IIterableAbi*>(found.Get());
+    found.Get()->AddRef();
+    if (FAILED(packages->First(iterator.Out())) || !iterator.Get())
         return false;
     boolean has = false;
     if (FAILED(iterator->get_HasCurrent(&has)))
         return false;
     while (has) {
-        Held<IInspectable> current;
-        Held<IPackageAbi> package;
-        Held<IPackageIdAbi> id;
-        if (SUCCEEDED(iterator->get_Current(current.Out())) && current.object &&
-            SUCCEEDED(current->QueryInterface(kPackageIid, package.OutVoid())) && package.object &&
-            SUCCEEDED(package->get_Id(id.Out())) && id.object)
-            visit(manager, id.object);
+        ComHolder<IInspectable> current;
+        ComHolder<IPackageAbi> package;
+        ComHolder<IPackageIdAbi> id;
+        if (SUCCEEDED(iterator->get_Current(current.Out())) && current.Get() &&
+            SUCCEEDED(current->QueryInterface(kPackageIid, package.OutVoid())) && package.Get() &&
+            SUCCEEDED(package->get_Id(id.Out())) && id.Get())
+            visit(manager, id.Get());
         if (FAILED(iterator->MoveNext(&has)))
             return false;
     }
@@ -257,44 +245,44 @@ bool RegisterSparsePackageWinRt(const wchar_t* packagePath, const wchar_t* exter
     const WinRtFunctions& runtime = GetWinRtFunctions();
     if (!runtime.roGetActivationFactory)
         return false;
-    Held<IUriFactoryAbi> uriFactory;
+    ComHolder<IUriFactoryAbi> uriFactory;
     {
         WinRtString name(L"Windows.Foundation.Uri");
         if (!name.Get() || FAILED(runtime.roGetActivationFactory(name.Get(), kUriFactoryIid, uriFactory.OutVoid())) ||
-            !uriFactory.object)
+            !uriFactory.Get())
             return false;
     }
-    Held<IInspectable> packageUri;
-    Held<IInspectable> locationUri;
-    if (!CreateUri(uriFactory.object, packagePath, packageUri.Out()) ||
-        !CreateUri(uriFactory.object, externalLocation, locationUri.Out()))
+    ComHolder<IInspectable> packageUri;
+    ComHolder<IInspectable> locationUri;
+    if (!CreateUri(uriFactory.Get(), packagePath, packageUri.Out()) ||
+        !CreateUri(uriFactory.Get(), externalLocation, locationUri.Out()))
         return false;
-    Held<IAddPackageOptionsAbi> options;
+    ComHolder<IAddPackageOptionsAbi> options;
     if (!ActivateClass(L"Windows.Management.Deployment.AddPackageOptions", kAddPackageOptionsIid, options.OutVoid()) ||
-        FAILED(options->put_ExternalLocationUri(locationUri.object)))
+        FAILED(options->put_ExternalLocationUri(locationUri.Get())))
         return false;
-    Held<IPackageManager9Abi> manager;
+    ComHolder<IPackageManager9Abi> manager;
     if (!ActivateClass(L"Windows.Management.Deployment.PackageManager", kPackageManager9Iid, manager.OutVoid()))
         return false;
-    Held<IAsyncOperationAbi> operation;
-    if (FAILED(manager->AddPackageByUriAsync(packageUri.object, options.object, operation.Out())) || !operation.object)
+    ComHolder<IAsyncOperationAbi> operation;
+    if (FAILED(manager->AddPackageByUriAsync(packageUri.Get(), options.Get(), operation.Out())) || !operation.Get())
         return false;
-    return WaitForAsyncOperation(operation.object);
+    return WaitForAsyncOperation(operation.Get());
 }
 
 bool RemovePackagesByNameWinRt(const wchar_t* name)
 {
     ComForPackages com;
-    Held<IPackageManagerAbi> manager;
+    ComHolder<IPackageManagerAbi> manager;
     if (!OpenPackageManager(manager.Out()))
         return false;
-    return ForEachPackage(manager.object, name, [](IPackageManagerAbi* packages, IPackageIdAbi* id) {
+    return ForEachPackage(manager.Get(), name, [](IPackageManagerAbi* packages, IPackageIdAbi* id) {
         HSTRING fullName = nullptr;
         if (FAILED(id->get_FullName(&fullName)) || !fullName)
             return;
-        Held<IAsyncOperationAbi> operation;
-        if (SUCCEEDED(packages->RemovePackageAsync(fullName, operation.Out())) && operation.object)
-            WaitForAsyncOperation(operation.object);
+        ComHolder<IAsyncOperationAbi> operation;
+        if (SUCCEEDED(packages->RemovePackageAsync(fullName, operation.Out())) && operation.Get())
+            WaitForAsyncOperation(operation.Get());
         if (GetWinRtFunctions().windowsDeleteString)
             GetWinRtFunctions().windowsDeleteString(fullName);
     });
@@ -303,11 +291,11 @@ bool RemovePackagesByNameWinRt(const wchar_t* name)
 uint32_t GetPackageMajorVersionWinRt(const wchar_t* name)
 {
     ComForPackages com;
-    Held<IPackageManagerAbi> manager;
+    ComHolder<IPackageManagerAbi> manager;
     if (!OpenPackageManager(manager.Out()))
         return 0;
     uint32_t major = 0;
-    if (!ForEachPackage(manager.object, name, [&major](IPackageManagerAbi*, IPackageIdAbi* id) {
+    if (!ForEachPackage(manager.Get(), name, [&major](IPackageManagerAbi*, IPackageIdAbi* id) {
             PackageVersion version = {};
             if (SUCCEEDED(id->get_Version(&version)))
                 major = version.major;

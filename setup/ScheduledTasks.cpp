@@ -1,5 +1,7 @@
 #include "setup/ScheduledTasks.h"
 
+#include "setup/ComHolder.h"
+
 #include "foundation/settings/LSettings.h"
 #include "foundation/system/LocalTime.h"
 #include "foundation/system/WindowsVersion.h"
@@ -32,19 +34,6 @@ constexpr wchar_t kTaskAuthor[] = L"Quorvel Graphic Design Software";
 constexpr uint32_t kTaskLifetime = 2592000; // 30 days
 constexpr HRESULT kTaskMissing = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
 
-// Releases a COM pointer when the scope ends.
-template <typename T>
-struct Held {
-    T* object = nullptr;
-    ~Held()
-    {
-        if (object)
-            object->Release();
-    }
-    T* operator->() const { return object; }
-    void** Out() { return reinterpret_cast<void**>(&object); }
-};
-
 // COM for the duration of a call, balanced only when this call initialised it.
 struct ComForCall {
     HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -64,17 +53,18 @@ struct Bstr {
 };
 
 // The connected service's root folder.
-bool OpenRootFolder(Held<ITaskService>& service, Held<ITaskFolder>& root)
+bool OpenRootFolder(ComHolder<ITaskService>& service, ComHolder<ITaskFolder>& root)
 {
-    if (FAILED(CoCreateInstance(kTaskServiceClass, nullptr, CLSCTX_INPROC_SERVER, kTaskServiceIid, service.Out())) ||
-        !service.object)
+    if (FAILED(CoCreateInstance(kTaskServiceClass, nullptr, CLSCTX_INPROC_SERVER, kTaskServiceIid,
+                                service.OutVoid())) ||
+        !service.Get())
         return false;
     VARIANT empty;
     VariantInit(&empty);
     if (FAILED(service->Connect(empty, empty, empty, empty)))
         return false;
     Bstr path(L"\\");
-    return SUCCEEDED(service->GetFolder(path, &root.object)) && root.object;
+    return SUCCEEDED(service->GetFolder(path, root.Out())) && root.Get();
 }
 
 enum class DefinitionResult { kFilled, kFailed, kTriggerNotSupported };
@@ -83,41 +73,41 @@ DefinitionResult FillDefinition(ITaskDefinition* definition, const wchar_t* prog
                                 uint32_t startTime)
 {
     constexpr DefinitionResult kFailed = DefinitionResult::kFailed;
-    Held<IRegistrationInfo> info;
-    if (FAILED(definition->get_RegistrationInfo(&info.object)) || !info.object ||
+    ComHolder<IRegistrationInfo> info;
+    if (FAILED(definition->get_RegistrationInfo(info.Out())) || !info.Get() ||
         FAILED(info->put_Author(Bstr(kTaskAuthor))))
         return kFailed;
     // The registration below names the logon type as well, so a scheduler that does not take it on the
     // principal (Wine's answers E_NOTIMPL) still registers the task as meant.
-    Held<IPrincipal> principal;
-    if (FAILED(definition->get_Principal(&principal.object)) || !principal.object)
+    ComHolder<IPrincipal> principal;
+    if (FAILED(definition->get_Principal(principal.Out())) || !principal.Get())
         return kFailed;
     const HRESULT logon = principal->put_LogonType(TASK_LOGON_INTERACTIVE_TOKEN);
     if (FAILED(logon) && logon != E_NOTIMPL)
         return kFailed;
-    Held<ITaskSettings> settings;
-    if (FAILED(definition->get_Settings(&settings.object)) || !settings.object ||
+    ComHolder<ITaskSettings> settings;
+    if (FAILED(definition->get_Settings(settings.Out())) || !settings.Get() ||
         FAILED(settings->put_StartWhenAvailable(VARIANT_TRUE)) ||
         FAILED(settings->put_DisallowStartIfOnBatteries(VARIANT_FALSE)) ||
         FAILED(settings->put_DeleteExpiredTaskAfter(Bstr(L"PT5M"))))
         return kFailed;
     // The idle wait only matters to idle conditions, which the task has none of: a scheduler without
     // idle settings (Wine's answers E_NOTIMPL) registers it all the same.
-    Held<IIdleSettings> idle;
-    const HRESULT idleResult = settings->get_IdleSettings(&idle.object);
-    if (idleResult != E_NOTIMPL && (FAILED(idleResult) || !idle.object || FAILED(idle->put_WaitTimeout(Bstr(L"PT5M")))))
+    ComHolder<IIdleSettings> idle;
+    const HRESULT idleResult = settings->get_IdleSettings(idle.Out());
+    if (idleResult != E_NOTIMPL && (FAILED(idleResult) || !idle.Get() || FAILED(idle->put_WaitTimeout(Bstr(L"PT5M")))))
         return kFailed;
 
-    Held<ITriggerCollection> triggers;
-    Held<ITrigger> trigger;
-    Held<ITimeTrigger> timeTrigger;
-    if (FAILED(definition->get_Triggers(&triggers.object)) || !triggers.object)
+    ComHolder<ITriggerCollection> triggers;
+    ComHolder<ITrigger> trigger;
+    ComHolder<ITimeTrigger> timeTrigger;
+    if (FAILED(definition->get_Triggers(triggers.Out())) || !triggers.Get())
         return kFailed;
-    const HRESULT created = triggers->Create(TASK_TRIGGER_TIME, &trigger.object);
+    const HRESULT created = triggers->Create(TASK_TRIGGER_TIME, trigger.Out());
     if (created == E_NOTIMPL)
         return DefinitionResult::kTriggerNotSupported;
-    if (FAILED(created) || !trigger.object || FAILED(trigger->QueryInterface(kTimeTriggerIid, timeTrigger.Out())) ||
-        !timeTrigger.object)
+    if (FAILED(created) || !trigger.Get() || FAILED(trigger->QueryInterface(kTimeTriggerIid, timeTrigger.OutVoid())) ||
+        !timeTrigger.Get())
         return kFailed;
     wchar_t start[MAX_PATH];
     wchar_t end[MAX_PATH];
@@ -127,12 +117,12 @@ DefinitionResult FillDefinition(ITaskDefinition* definition, const wchar_t* prog
         FAILED(timeTrigger->put_StartBoundary(Bstr(start))) || FAILED(timeTrigger->put_EndBoundary(Bstr(end))))
         return kFailed;
 
-    Held<IActionCollection> actions;
-    Held<IAction> action;
-    Held<IExecAction> exec;
-    if (FAILED(definition->get_Actions(&actions.object)) || !actions.object ||
-        FAILED(actions->Create(TASK_ACTION_EXEC, &action.object)) || !action.object ||
-        FAILED(action->QueryInterface(kExecActionIid, exec.Out())) || !exec.object ||
+    ComHolder<IActionCollection> actions;
+    ComHolder<IAction> action;
+    ComHolder<IExecAction> exec;
+    if (FAILED(definition->get_Actions(actions.Out())) || !actions.Get() ||
+        FAILED(actions->Create(TASK_ACTION_EXEC, action.Out())) || !action.Get() ||
+        FAILED(action->QueryInterface(kExecActionIid, exec.OutVoid())) || !exec.Get() ||
         FAILED(exec->put_Path(Bstr(programPath))))
         return kFailed;
     if (arguments && arguments[0] && FAILED(exec->put_Arguments(Bstr(arguments))))
@@ -143,14 +133,14 @@ DefinitionResult FillDefinition(ITaskDefinition* definition, const wchar_t* prog
 bool RegisterWithTaskService(const wchar_t* fullName, const wchar_t* programPath, const wchar_t* arguments,
                              uint32_t startTime)
 {
-    Held<ITaskService> service;
-    Held<ITaskFolder> root;
+    ComHolder<ITaskService> service;
+    ComHolder<ITaskFolder> root;
     if (!OpenRootFolder(service, root))
         return false;
-    Held<ITaskDefinition> definition;
-    if (FAILED(service->NewTask(0, &definition.object)) || !definition.object)
+    ComHolder<ITaskDefinition> definition;
+    if (FAILED(service->NewTask(0, definition.Out())) || !definition.Get())
         return false;
-    const DefinitionResult filled = FillDefinition(definition.object, programPath, arguments, startTime);
+    const DefinitionResult filled = FillDefinition(definition.Get(), programPath, arguments, startTime);
     if (filled == DefinitionResult::kFailed)
         return false;
     VARIANT empty;
@@ -159,18 +149,18 @@ bool RegisterWithTaskService(const wchar_t* fullName, const wchar_t* programPath
     VariantInit(&security);
     security.vt = VT_BSTR;
     security.bstrVal = SysAllocString(L"");
-    Held<IRegisteredTask> registered;
+    ComHolder<IRegisteredTask> registered;
     HRESULT result;
     if (filled == DefinitionResult::kFilled) {
-        result = root->RegisterTaskDefinition(Bstr(fullName), definition.object, TASK_CREATE_OR_UPDATE, empty, empty,
-                                              TASK_LOGON_INTERACTIVE_TOKEN, security, &registered.object);
+        result = root->RegisterTaskDefinition(Bstr(fullName), definition.Get(), TASK_CREATE_OR_UPDATE, empty, empty,
+                                              TASK_LOGON_INTERACTIVE_TOKEN, security, registered.Out());
     } else {
         // A scheduler that cannot build a time trigger from objects (Wine's) is given the same definition
         // as task XML.
         LString xml;
         FormatTaskXml(xml, programPath, arguments, startTime);
         result = root->RegisterTask(Bstr(fullName), Bstr(xml.Text()), TASK_CREATE_OR_UPDATE, empty, empty,
-                                    TASK_LOGON_INTERACTIVE_TOKEN, security, &registered.object);
+                                    TASK_LOGON_INTERACTIVE_TOKEN, security, registered.Out());
     }
     VariantClear(&security);
     return SUCCEEDED(result);
@@ -178,30 +168,30 @@ bool RegisterWithTaskService(const wchar_t* fullName, const wchar_t* programPath
 
 bool SaveWorkItem(ITask* task)
 {
-    Held<IPersistFile> file;
-    return SUCCEEDED(task->QueryInterface(IID_IPersistFile, file.Out())) && file.object &&
+    ComHolder<IPersistFile> file;
+    return SUCCEEDED(task->QueryInterface(IID_IPersistFile, file.OutVoid())) && file.Get() &&
            SUCCEEDED(file->Save(nullptr, TRUE));
 }
 
 bool RegisterWithOldScheduler(const wchar_t* fullName, const wchar_t* programPath, const wchar_t* arguments,
                               uint32_t startTime)
 {
-    Held<ITaskScheduler> scheduler;
+    ComHolder<ITaskScheduler> scheduler;
     if (FAILED(CoCreateInstance(kOldSchedulerClass, nullptr, CLSCTX_INPROC_SERVER, kOldSchedulerIid,
-                                scheduler.Out())) ||
-        !scheduler.object)
+                                scheduler.OutVoid())) ||
+        !scheduler.Get())
         return false;
     scheduler->Delete(fullName);
-    Held<ITask> task;
+    ComHolder<ITask> task;
     if (FAILED(scheduler->NewWorkItem(fullName, kOldTaskClass, kOldTaskIid,
-                                      reinterpret_cast<IUnknown**>(&task.object))) ||
-        !task.object)
+                                      reinterpret_cast<IUnknown**>(task.Out()))) ||
+        !task.Get())
         return false;
     if (FAILED(task->SetApplicationName(programPath)) || FAILED(task->SetFlags(TASK_FLAG_RUN_ONLY_IF_LOGGED_ON)))
         return false;
     if (arguments && arguments[0] && FAILED(task->SetParameters(arguments)))
         return false;
-    if (!SaveWorkItem(task.object))
+    if (!SaveWorkItem(task.Get()))
         return false;
     LPWSTR account = nullptr;
     if (SUCCEEDED(task->GetAccountInformation(&account)) && account) {
@@ -209,12 +199,12 @@ bool RegisterWithOldScheduler(const wchar_t* fullName, const wchar_t* programPat
         if (named)
             task->SetAccountInformation(account, nullptr);
         CoTaskMemFree(account);
-        if (named && !SaveWorkItem(task.object))
+        if (named && !SaveWorkItem(task.Get()))
             return false;
     }
     WORD index = 0;
-    Held<ITaskTrigger> trigger;
-    if (FAILED(task->CreateTrigger(&index, &trigger.object)) || !trigger.object)
+    ComHolder<ITaskTrigger> trigger;
+    if (FAILED(task->CreateTrigger(&index, trigger.Out())) || !trigger.Get())
         return false;
     const time_t when = static_cast<time_t>(startTime);
     tm local = {};
@@ -228,7 +218,7 @@ bool RegisterWithOldScheduler(const wchar_t* fullName, const wchar_t* programPat
     details.wBeginDay = static_cast<WORD>(local.tm_mday);
     details.wStartHour = static_cast<WORD>(local.tm_hour);
     details.wStartMinute = static_cast<WORD>(local.tm_min);
-    return SUCCEEDED(trigger->SetTrigger(&details)) && SaveWorkItem(task.object);
+    return SUCCEEDED(trigger->SetTrigger(&details)) && SaveWorkItem(task.Get());
 }
 
 // The list entry, machine-wide, else per user when the machine-wide one cannot be read back.
@@ -319,8 +309,8 @@ bool DeleteScheduledTask(const wchar_t* fullName)
 {
     ComForCall com;
     if (IsWindowsVistaOrLater()) {
-        Held<ITaskService> service;
-        Held<ITaskFolder> root;
+        ComHolder<ITaskService> service;
+        ComHolder<ITaskFolder> root;
         if (!OpenRootFolder(service, root))
             return false;
         const HRESULT result = root->DeleteTask(Bstr(fullName), 0);
@@ -328,10 +318,10 @@ bool DeleteScheduledTask(const wchar_t* fullName)
     }
     CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_PKT_PRIVACY, RPC_C_IMP_LEVEL_IMPERSONATE,
                          nullptr, EOAC_NONE, nullptr);
-    Held<ITaskScheduler> scheduler;
+    ComHolder<ITaskScheduler> scheduler;
     if (FAILED(CoCreateInstance(kOldSchedulerClass, nullptr, CLSCTX_INPROC_SERVER, kOldSchedulerIid,
-                                scheduler.Out())) ||
-        !scheduler.object)
+                                scheduler.OutVoid())) ||
+        !scheduler.Get())
         return false;
     const HRESULT result = scheduler->Delete(fullName);
     return SUCCEEDED(result) || result == kTaskMissing;

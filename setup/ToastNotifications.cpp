@@ -4,6 +4,7 @@
 #include "foundation/system/WindowsVersion.h"
 #include "foundation/text/LFormat.h"
 #include "foundation/text/TextHelpers.h"
+#include "setup/ComHolder.h"
 #include "setup/ComObjectBase.h"
 #include "setup/GuidText.h"
 #include "setup/WinRtInterfaces.h"
@@ -66,27 +67,6 @@ bool StartProgramProcess(const wchar_t* commandLine)
     CloseHandle(process.hProcess);
     return true;
 }
-
-// Releases a COM pointer when the scope ends.
-template <typename T>
-class ComHolder {
-public:
-    ComHolder() = default;
-    ~ComHolder()
-    {
-        if (m_object)
-            m_object->Release();
-    }
-    ComHolder(const ComHolder&) = delete;
-    ComHolder& operator=(const ComHolder&) = delete;
-    T* Get() const { return m_object; }
-    T** Out() { return &m_object; }
-    void** OutVoid() { return reinterpret_cast<void**>(&m_object); }
-    T* operator->() const { return m_object; }
-
-private:
-    T* m_object = nullptr;
-};
 
 class ToastActivator final : public ComObjectBase<ToastActivator, IUnknown> {
 public:
