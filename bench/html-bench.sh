@@ -43,14 +43,9 @@ def xps(path, pages):
 xps(os.path.join(work, "big.xps"), 500)
 xps(os.path.join(work, "big10.xps"), 5000)
 PY
-best_ms() { # command... -> best of three wall times in ms
-  local best=0 t s e
-  for _ in 1 2 3; do
-    s=$(date +%s%N); "$@" >/dev/null 2>&1; e=$(date +%s%N)
-    t=$(( (e - s) / 1000000 )); if [ $best = 0 ] || [ $t -lt $best ]; then best=$t; fi
-  done
-  echo $best
-}
+# shellcheck source=bench-lib.sh
+. "$root/bench/bench-lib.sh"
+quiet() { "$@" 2>/dev/null; }
 soffice_txt() {
   rm -rf "$work/peer"; mkdir "$work/peer"
   soffice -env:UserInstallation="file://$work/profile" --headless --norestore --convert-to 'txt:Text (encoded):UTF8' \
@@ -59,10 +54,10 @@ soffice_txt() {
 xps_txt() { xpstopdf "$1" "$work/peer.pdf" && pdftotext "$work/peer.pdf" "$work/peer-xps.txt"; }
 xps_txt "$work/big.xps" 2>/dev/null || { echo "html-bench: xpstopdf cannot read the .xps" >&2; exit 1; }
 soffice_txt "$work/tiny.html" >/dev/null 2>&1 # the profile is made once, untimed
-startup=$(best_ms soffice_txt "$work/tiny.html")
-soffice_ms=$(( $(best_ms soffice_txt "$work/big.html") - startup ))
-w3m_ms=$(best_ms w3m -dump -T text/html "$work/big.html")
-xps_ms=$(best_ms xps_txt "$work/big.xps")
+startup=$(ms quiet soffice_txt "$work/tiny.html")
+soffice_ms=$(( $(ms quiet soffice_txt "$work/big.html") - startup ))
+w3m_ms=$(ms quiet w3m -dump -T text/html "$work/big.html")
+xps_ms=$(ms quiet xps_txt "$work/big.xps")
 echo "soffice start-up ${startup} ms; .html -> .txt ${soffice_ms} ms (start-up taken off); w3m -dump ${w3m_ms} ms;" \
   "xpstopdf + pdftotext ${xps_ms} ms"
 "$root/scripts/wine-exec.sh" "$root/build/x64/bench/docconvert_bench.exe" --html "Z:${work//\//\\}" \

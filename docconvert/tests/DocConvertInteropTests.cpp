@@ -3,6 +3,7 @@
 #include "docconvert/ConversionHelpers.h"
 #include "docconvert/ConvertDocument.h"
 #include "docconvert/RtfWriter.h"
+#include "docconvert/tests/InteropFolder.h"
 #include "docconvert/tests/TokenDump.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -17,14 +18,6 @@ namespace {
 
 const bool kInteropCodecs = RegisterImageCodecsSession();
 
-std::wstring InteropPath(const char* folder, const wchar_t* name)
-{
-    std::wstring path;
-    for (const char* c = folder; *c; ++c)
-        path += wchar_t(*c);
-    return path + L"\\" + name;
-}
-
 } // namespace
 
 TEST(DocConvertInterop, ConvertsForTheInteropCheck)
@@ -34,8 +27,8 @@ TEST(DocConvertInterop, ConvertsForTheInteropCheck)
         GTEST_SKIP() << "QUORVEL_DOCCONVERT_INTEROP_OUT names the folder for docconvert-interop.sh";
 
     // LibreOffice's RTF into our text.
-    const std::wstring input = InteropPath(out, L"lo.rtf");
-    const std::wstring output = InteropPath(out, L"lo-ours.txt");
+    const std::wstring input = docconvert_tests::InteropPath(out, L"lo.rtf");
+    const std::wstring output = docconvert_tests::InteropPath(out, L"lo-ours.txt");
     ConversionRequest* request = ConversionRequest::Create(input.c_str(), output.c_str());
     ASSERT_NE(nullptr, request);
     request->AddRef();
@@ -75,7 +68,8 @@ TEST(DocConvertInterop, ConvertsForTheInteropCheck)
     picture->height = 1;
     ASSERT_TRUE(picture->SetBytes(png.data, png.size));
     b.Append(DocKind::Picture, picture).Text(L"Closing words").Add(DocKind::ParagraphEnd);
-    EXPECT_EQ(0, WriteRtfDocument(InteropPath(out, L"ours.rtf").c_str(), document, &task, false));
+    EXPECT_EQ(0, WriteRtfDocument(docconvert_tests::InteropPath(out, L"ours.rtf").c_str(), document, &task, false));
     // The same with the picture as a metafile.
-    EXPECT_EQ(0, WriteRtfDocument(InteropPath(out, L"ours-wordpad.rtf").c_str(), document, &task, true));
+    EXPECT_EQ(0,
+              WriteRtfDocument(docconvert_tests::InteropPath(out, L"ours-wordpad.rtf").c_str(), document, &task, true));
 }

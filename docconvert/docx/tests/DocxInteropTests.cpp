@@ -7,6 +7,7 @@
 #include "docconvert/ConvertDocument.h"
 #include "docconvert/docx/DocxWriter.h"
 #include "docconvert/odt/OdtWriter.h"
+#include "docconvert/tests/InteropFolder.h"
 #include "docconvert/tests/TokenDump.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -22,27 +23,6 @@ namespace {
 
 const bool kDocxInteropCodecs = RegisterImageCodecsSession();
 
-std::wstring DocxInteropPath(const char* folder, const wchar_t* name)
-{
-    std::wstring path;
-    for (const char* c = folder; *c; ++c)
-        path += wchar_t(*c);
-    return path + L"\\" + name;
-}
-
-// Converts in the folder as the template wizard does; the conversion's result.
-int ConvertInFolder(const char* folder, const wchar_t* input, const wchar_t* output)
-{
-    ConversionRequest* request =
-            ConversionRequest::Create(DocxInteropPath(folder, input).c_str(), DocxInteropPath(folder, output).c_str());
-    if (!request)
-        return -1;
-    LNullTaskContext task;
-    int result = -1;
-    ConvertDocument(&result, &task, request);
-    return result;
-}
-
 } // namespace
 
 TEST(DocxInterop, ConvertsForTheInteropCheck)
@@ -53,14 +33,14 @@ TEST(DocxInterop, ConvertsForTheInteropCheck)
     ASSERT_TRUE(RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE));
 
     for (const wchar_t* name : {L"lo", L"pandoc", L"pydocx"})
-        EXPECT_EQ(0, ConvertInFolder(out, (std::wstring(name) + L".docx").c_str(),
-                                     (std::wstring(name) + L"-ours.txt").c_str()))
+        EXPECT_EQ(0, docconvert_tests::ConvertInInteropFolder(out, (std::wstring(name) + L".docx").c_str(),
+                                                              (std::wstring(name) + L"-ours.txt").c_str()))
                 << name;
-    EXPECT_EQ(0, ConvertInFolder(out, L"lo.odt", L"lo-odt-ours.txt"));
-    EXPECT_EQ(0, ConvertInFolder(out, L"lo.rtf", L"lo-from-rtf.docx"));
-    EXPECT_EQ(0, ConvertInFolder(out, L"lo.docx", L"lo-from-docx.odt"));
-    EXPECT_EQ(0, ConvertInFolder(out, L"lo-from-docx.odt", L"lo-round-trip.docx"));
-    EXPECT_EQ(0, ConvertInFolder(out, L"lo-from-rtf.docx", L"lo-round.rtf"));
+    EXPECT_EQ(0, docconvert_tests::ConvertInInteropFolder(out, L"lo.odt", L"lo-odt-ours.txt"));
+    EXPECT_EQ(0, docconvert_tests::ConvertInInteropFolder(out, L"lo.rtf", L"lo-from-rtf.docx"));
+    EXPECT_EQ(0, docconvert_tests::ConvertInInteropFolder(out, L"lo.docx", L"lo-from-docx.odt"));
+    EXPECT_EQ(0, docconvert_tests::ConvertInInteropFolder(out, L"lo-from-docx.odt", L"lo-round-trip.docx"));
+    EXPECT_EQ(0, docconvert_tests::ConvertInInteropFolder(out, L"lo-from-rtf.docx", L"lo-round.rtf"));
 
     ConvertedDocument document;
     docconvert_tests::DocBuilder b(document);
@@ -93,6 +73,6 @@ TEST(DocxInterop, ConvertsForTheInteropCheck)
     picture->height = 1;
     ASSERT_TRUE(picture->SetBytes(png.data, png.size));
     b.Append(DocKind::Picture, picture).Text(L" Closing words").Add(DocKind::ParagraphEnd);
-    EXPECT_TRUE(WriteDocxDocument(DocxInteropPath(out, L"ours.docx").c_str(), document, &task));
-    EXPECT_TRUE(WriteOdtDocument(DocxInteropPath(out, L"ours.odt").c_str(), document, &task));
+    EXPECT_TRUE(WriteDocxDocument(docconvert_tests::InteropPath(out, L"ours.docx").c_str(), document, &task));
+    EXPECT_TRUE(WriteOdtDocument(docconvert_tests::InteropPath(out, L"ours.odt").c_str(), document, &task));
 }

@@ -3,6 +3,7 @@
 #include "codecs/archives/ZipArchives.h"
 #include "docconvert/ConvertDocument.h"
 #include "docconvert/docx/DocxReader.h"
+#include "docconvert/tests/ConverterTempFolders.h"
 #include "docconvert/tests/StoredZip.h"
 #include "docconvert/tests/TokenDump.h"
 #include "foundation/files/TempNames.h"
@@ -41,25 +42,6 @@ std::string DocxRelationships(const std::string& content)
     return "<?xml version=\"1.0\"?><Relationships "
            "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
            content + "</Relationships>";
-}
-
-// Folders named like the reader's temporary folders of this thread (other test programs share the
-// temporary folder and make and remove theirs meanwhile).
-std::set<std::wstring> ConverterTempFolders()
-{
-    wchar_t temp[kPathChars];
-    GetTempFolder(temp);
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    const std::wstring pattern = std::wstring(temp) + L"Quorvel-" + std::to_wstring(GetCurrentThreadId()) + L"-*";
-    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        names.insert(data.cFileName);
-    while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
 }
 
 class DocxReading : public ScratchFolderTest {
@@ -241,7 +223,7 @@ TEST_F(DocxReading, PicturesOnlyFromInsideThePackage)
 
 TEST_F(DocxReading, UnsafePackagesFailAsOpenErrorsAndLeaveNoFolder)
 {
-    const std::set<std::wstring> before = ConverterTempFolders();
+    const std::set<std::wstring> before = docconvert_tests::ConverterTempFolders();
     const struct {
         const char* name;
         std::vector<StoredZipEntry> entries;
@@ -263,6 +245,6 @@ TEST_F(DocxReading, UnsafePackagesFailAsOpenErrorsAndLeaveNoFolder)
         EXPECT_EQ(2, result);
         EXPECT_EQ(kConversionOpenError, request->code);
         request->Release();
-        EXPECT_EQ(before, ConverterTempFolders());
+        EXPECT_EQ(before, docconvert_tests::ConverterTempFolders());
     }
 }

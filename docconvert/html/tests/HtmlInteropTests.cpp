@@ -4,6 +4,7 @@
 #include "docconvert/ConversionHelpers.h"
 #include "docconvert/ConvertDocument.h"
 #include "docconvert/html/HtmlWriter.h"
+#include "docconvert/tests/InteropFolder.h"
 #include "docconvert/tests/TokenDump.h"
 #include "foundation/memory/LBuffer.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -19,26 +20,6 @@ namespace {
 
 const bool kHtmlInteropCodecs = RegisterImageCodecsSession();
 
-std::wstring HtmlInteropPath(const char* folder, const wchar_t* name)
-{
-    std::wstring path;
-    for (const char* c = folder; *c; ++c)
-        path += wchar_t(*c);
-    return path + L"\\" + name;
-}
-
-int ConvertHtmlInFolder(const char* folder, const wchar_t* input, const wchar_t* output)
-{
-    ConversionRequest* request =
-            ConversionRequest::Create(HtmlInteropPath(folder, input).c_str(), HtmlInteropPath(folder, output).c_str());
-    if (!request)
-        return -1;
-    LNullTaskContext task;
-    int result = -1;
-    ConvertDocument(&result, &task, request);
-    return result;
-}
-
 } // namespace
 
 TEST(HtmlInterop, ConvertsForTheInteropCheck)
@@ -49,12 +30,12 @@ TEST(HtmlInterop, ConvertsForTheInteropCheck)
     ASSERT_TRUE(RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE));
 
     for (const wchar_t* name : {L"lo", L"pandoc", L"cyrillic", L"utf16"})
-        EXPECT_EQ(0, ConvertHtmlInFolder(out, (std::wstring(name) + L".html").c_str(),
-                                         (std::wstring(name) + L"-ours.txt").c_str()))
+        EXPECT_EQ(0, docconvert_tests::ConvertInInteropFolder(out, (std::wstring(name) + L".html").c_str(),
+                                                              (std::wstring(name) + L"-ours.txt").c_str()))
                 << name;
-    EXPECT_EQ(0, ConvertHtmlInFolder(out, L"sample.docx", L"from-docx.html"));
+    EXPECT_EQ(0, docconvert_tests::ConvertInInteropFolder(out, L"sample.docx", L"from-docx.html"));
     if (const char* xps = std::getenv("QUORVEL_HTML_INTEROP_XPS"); xps && *xps) {
-        EXPECT_EQ(0, ConvertHtmlInFolder(out, L"sample.xps", L"xps-ours.txt"));
+        EXPECT_EQ(0, docconvert_tests::ConvertInInteropFolder(out, L"sample.xps", L"xps-ours.txt"));
     }
 
     ConvertedDocument document;
@@ -90,5 +71,5 @@ TEST(HtmlInterop, ConvertsForTheInteropCheck)
     ASSERT_TRUE(picture->SetBytes(png.data, png.size));
     b.Append(DocKind::Picture, picture).Text(L" Closing words").Add(DocKind::ParagraphEnd);
     HtmlWriterOptions options;
-    EXPECT_EQ(0, WriteHtmlDocument(options, HtmlInteropPath(out, L"ours.html").c_str(), document, &task));
+    EXPECT_EQ(0, WriteHtmlDocument(options, docconvert_tests::InteropPath(out, L"ours.html").c_str(), document, &task));
 }

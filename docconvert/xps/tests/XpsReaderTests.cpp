@@ -2,6 +2,7 @@
 // sizes from the em size and the render transform, embedded and obfuscated fonts, page breaks, paths that
 // would leave the package, and the temporary folder removed on every path.
 #include "codecs/archives/ZipArchives.h"
+#include "docconvert/tests/ConverterTempFolders.h"
 #include "docconvert/tests/StoredZip.h"
 #include "docconvert/tests/TokenDump.h"
 #include "docconvert/xps/XpsReader.h"
@@ -51,23 +52,6 @@ std::string XpsObfuscated(std::string font)
     for (int i = 0; i < 32; ++i)
         font[size_t(i)] = char(uint8_t(font[size_t(i)]) ^ key[15 - i % 16]);
     return font;
-}
-
-// The names in the temp folder.
-std::set<std::wstring> TempFolderNames()
-{
-    wchar_t temp[kPathChars];
-    GetTempFolder(temp);
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW((std::wstring(temp) + L"*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        names.insert(found.cFileName);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
 }
 
 class XpsReading : public ScratchFolderTest {
@@ -157,7 +141,7 @@ TEST_F(XpsReading, EmbeddedFontsInsideThePackageOnly)
 
 TEST_F(XpsReading, FailuresLeaveNoTemporaryFolder)
 {
-    const std::set<std::wstring> before = TempFolderNames();
+    const std::set<std::wstring> before = docconvert_tests::ConverterTempFolders();
     bool ok = true;
     Read({"<FixedPage><Glyphs"}, {}, &ok);
     EXPECT_FALSE(ok) << "a page that cannot be read";
@@ -167,7 +151,7 @@ TEST_F(XpsReading, FailuresLeaveNoTemporaryFolder)
     const std::wstring notZip = WriteScratchFile(L"bad.xps", "not a zip");
     EXPECT_FALSE(ReadXpsDocument(notZip.c_str(), document, nullptr));
     Read({XpsPage(XpsGlyphs(0, 10, 6, "t"))});
-    EXPECT_EQ(TempFolderNames(), before);
+    EXPECT_EQ(docconvert_tests::ConverterTempFolders(), before);
 }
 
 TEST(XpsFonts, KeysFromNames)
