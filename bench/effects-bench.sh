@@ -9,18 +9,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$root/scripts/wine-exec.sh" "$root/build/x64/bench/effects_bench.exe" --write-shape >/dev/null
+# shellcheck source=bench-lib.sh
+. "$root/bench/bench-lib.sh"
 # Best of three, in milliseconds, of a convert command line.
-best_ms() {
-  local best="" start end ms
-  for _ in 1 2 3; do
-    start=$(date +%s%N)
-    convert -limit thread 4 "$@"
-    end=$(date +%s%N)
-    ms=$(((end - start) / 1000000))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
+best_ms() { ms convert -limit thread 4 "$@"; }
 read_ms=$(best_ms effects_bench_shape.png null:)
 shadow_ms=$(best_ms effects_bench_shape.png -background black -shadow 75x113+0+0 null:)
 bevel_ms=$(best_ms effects_bench_shape.png -alpha extract -blur 0x10 -shade 45x45 null:)

@@ -10,18 +10,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 convert -size 4000x3000 -seed 3 plasma: -blur 0x2 -depth 8 photo.ppm
+# shellcheck source=bench-lib.sh
+. "$root/bench/bench-lib.sh"
 # Best of three, in milliseconds, of a convert command line.
-best_ms() {
-  local best="" start end ms
-  for _ in 1 2 3; do
-    start=$(date +%s%N)
-    convert "$@"
-    end=$(date +%s%N)
-    ms=$(((end - start) / 1000000))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
+best_ms() { ms convert "$@"; }
 read_ms=$(best_ms photo.ppm null:)
 minus_read() { local v=$(($1 - read_ms)); [ "$v" -lt 1 ] && v=1; echo "$v"; }
 wand=$(minus_read "$(best_ms photo.ppm -fuzz 20% -fill white -draw "color 2000,1500 floodfill" null:)")

@@ -16,18 +16,10 @@ fi
 cd "$work"
 convert -size 4000x3000 -seed 7 plasma:fractal -blur 0x3 -fill none -stroke black -strokewidth 12 \
   -draw "circle 2000,1500 2000,600" -draw "rectangle 400,400 1400,1200" picture.png
+# shellcheck source=bench-lib.sh
+. "$root/bench/bench-lib.sh"
 # Best of three, in milliseconds, of a convert command line.
-best_ms() {
-  local best="" start end ms
-  for _ in 1 2 3; do
-    start=$(date +%s%N)
-    convert -limit thread 4 "$@"
-    end=$(date +%s%N)
-    ms=$(((end - start) / 1000000))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
+best_ms() { ms convert -limit thread 4 "$@"; }
 read_ms=$(best_ms picture.png null:)
 sketch_ms=$(best_ms picture.png -colorspace gray \( +clone -negate -blur 0x15 \) -compose color-dodge -composite null:)
 peer_ms=$((sketch_ms - read_ms))

@@ -9,17 +9,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$root/scripts/wine-exec.sh" "$root/build/x64/bench/svg_import_bench.exe" >/dev/null
-best_ms() {
-  local best="" start end ms
-  for _ in 1 2 3; do
-    start=$(date +%s%N)
-    rsvg-convert -w 16 -h 16 -o out.png "$1"
-    end=$(date +%s%N)
-    ms=$(((end - start) / 1000000))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
-}
+# shellcheck source=bench-lib.sh
+. "$root/bench/bench-lib.sh"
+# Best of three, in milliseconds, of rsvg-convert drawing one file small.
+best_ms() { ms rsvg-convert -w 16 -h 16 -o out.png "$1"; }
 paths_ms=$(best_ms svg_import_paths.svg)
 shapes_ms=$(best_ms svg_import_shapes.svg)
 echo "rsvg-convert (native, best of three): paths ${paths_ms} ms, exported shapes ${shapes_ms} ms"
