@@ -6,9 +6,8 @@
 #include "docconvert/tests/ConverterTempFolders.h"
 #include "docconvert/tests/StoredZip.h"
 #include "docconvert/tests/TokenDump.h"
+#include "docconvert/tests/ZipComponentTest.h"
 #include "foundation/files/TempNames.h"
-#include "testsupport/BuiltComponents.h"
-#include "testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,19 +43,8 @@ std::string DocxRelationships(const std::string& content)
            content + "</Relationships>";
 }
 
-class DocxReading : public ScratchFolderTest {
+class DocxReading : public ZipComponentTest {
 protected:
-    void SetUp() override
-    {
-        ScratchFolderTest::SetUp();
-        ASSERT_TRUE(RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE));
-    }
-    void TearDown() override
-    {
-        RemoveComponent(kInfozipComponent);
-        ScratchFolderTest::TearDown();
-    }
-
     // The tokens of a package holding word/document.xml with the body and the further entries.
     std::vector<std::string> Tokens(const std::string& body, std::vector<StoredZipEntry> more = {}, bool* ok = nullptr)
     {

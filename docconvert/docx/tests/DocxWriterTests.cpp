@@ -5,8 +5,7 @@
 #include "docconvert/docx/DocxWriter.h"
 #include "docconvert/package/ZipPackage.h"
 #include "docconvert/tests/TokenDump.h"
-#include "testsupport/BuiltComponents.h"
-#include "testsupport/ScratchFolder.h"
+#include "docconvert/tests/ZipComponentTest.h"
 #include "testsupport/StoppedTaskContext.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +23,8 @@ size_t CountOf(const std::string& text, const std::string& part)
     return n;
 }
 
-class DocxWriting : public ScratchFolderTest {
+class DocxWriting : public ZipComponentTest {
 protected:
-    void SetUp() override
-    {
-        ScratchFolderTest::SetUp();
-        ASSERT_TRUE(RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE));
-    }
-    void TearDown() override
-    {
-        RemoveComponent(kInfozipComponent);
-        ScratchFolderTest::TearDown();
-    }
-
     // Writes the document and unpacks the package; the part's text by its path in the package.
     std::string Part(const wchar_t* name) { return ReadWholeFile(PathOf(L"unpacked\\") + name); }
     void Write(const ConvertedDocument& document)

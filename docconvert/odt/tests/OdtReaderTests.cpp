@@ -4,8 +4,7 @@
 #include "docconvert/odt/OdtReader.h"
 #include "docconvert/tests/StoredZip.h"
 #include "docconvert/tests/TokenDump.h"
-#include "testsupport/BuiltComponents.h"
-#include "testsupport/ScratchFolder.h"
+#include "docconvert/tests/ZipComponentTest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +31,8 @@ std::string OdtContent(const std::string& styles, const std::string& body)
            "</office:text></office:body></office:document-content>";
 }
 
-class OdtReading : public ScratchFolderTest {
+class OdtReading : public ZipComponentTest {
 protected:
-    void SetUp() override
-    {
-        ScratchFolderTest::SetUp();
-        ASSERT_TRUE(RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE));
-    }
-    void TearDown() override
-    {
-        RemoveComponent(kInfozipComponent);
-        ScratchFolderTest::TearDown();
-    }
-
     // Reads a package of the content part (listed first) and the further entries.
     void Read(const std::string& content, std::vector<StoredZipEntry> more = {}, const wchar_t* output = L".txt")
     {

@@ -4,9 +4,8 @@
 #include "docconvert/odt/OdtWriter.h"
 #include "docconvert/package/ZipPackage.h"
 #include "docconvert/tests/TokenDump.h"
+#include "docconvert/tests/ZipComponentTest.h"
 #include "foundation/markup/LXmlNode.h"
-#include "testsupport/BuiltComponents.h"
-#include "testsupport/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +13,8 @@ using docconvert_tests::DocBuilder;
 
 namespace {
 
-class OdtWriting : public ScratchFolderTest {
+class OdtWriting : public ZipComponentTest {
 protected:
-    void SetUp() override
-    {
-        ScratchFolderTest::SetUp();
-        ASSERT_TRUE(RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE));
-    }
-    void TearDown() override
-    {
-        RemoveComponent(kInfozipComponent);
-        ScratchFolderTest::TearDown();
-    }
-
     // Writes the document, unpacks it and returns content.xml's office:text.
     std::string WriteText(const ConvertedDocument& document)
     {

@@ -4,10 +4,9 @@
 #include "docconvert/package/PackageParts.h"
 #include "docconvert/package/ZipPackage.h"
 #include "docconvert/tests/StoredZip.h"
+#include "docconvert/tests/ZipComponentTest.h"
 #include "foundation/files/FileQueries.h"
 #include "foundation/files/TempNames.h"
-#include "testsupport/BuiltComponents.h"
-#include "testsupport/ScratchFolder.h"
 #include "testsupport/StoppedTaskContext.h"
 
 #include <gtest/gtest.h>
@@ -36,19 +35,13 @@ std::set<std::wstring> TempNamesMatching(const wchar_t* pattern)
     return names;
 }
 
-class ZipPackage : public ScratchFolderTest {
+class ZipPackage : public ZipComponentTest {
 protected:
     void SetUp() override
     {
-        ScratchFolderTest::SetUp();
-        ASSERT_TRUE(RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE));
+        ZipComponentTest::SetUp();
         m_target = PathOf(L"target");
         ASSERT_TRUE(CreateDirectoryW(m_target.c_str(), nullptr));
-    }
-    void TearDown() override
-    {
-        RemoveComponent(kInfozipComponent);
-        ScratchFolderTest::TearDown();
     }
 
     std::vector<std::wstring> Listing(const std::wstring& archive)

@@ -5,10 +5,9 @@
 #include "docconvert/tests/ConverterTempFolders.h"
 #include "docconvert/tests/StoredZip.h"
 #include "docconvert/tests/TokenDump.h"
+#include "docconvert/tests/ZipComponentTest.h"
 #include "docconvert/xps/XpsReader.h"
 #include "foundation/files/TempNames.h"
-#include "testsupport/BuiltComponents.h"
-#include "testsupport/ScratchFolder.h"
 #include "testsupport/TrueTypeTestFont.h"
 
 #include <gtest/gtest.h>
@@ -54,19 +53,8 @@ std::string XpsObfuscated(std::string font)
     return font;
 }
 
-class XpsReading : public ScratchFolderTest {
+class XpsReading : public ZipComponentTest {
 protected:
-    void SetUp() override
-    {
-        ScratchFolderTest::SetUp();
-        ASSERT_TRUE(RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE));
-    }
-    void TearDown() override
-    {
-        RemoveComponent(kInfozipComponent);
-        ScratchFolderTest::TearDown();
-    }
-
     // Reads a package of a fixed document listing the pages, the pages and the further entries; the
     // reader's result in ok.
     XpsLines Read(const std::vector<std::string>& pages, std::vector<StoredZipEntry> more = {}, bool* ok = nullptr)
