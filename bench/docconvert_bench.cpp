@@ -15,6 +15,8 @@
 //                        <soffice html->txt ms> <w3m html->txt ms> <xpstopdf+pdftotext xps->txt ms>
 //                        .html -> .txt (2,000 pages with 200 class rules) and .xps -> .txt (500 pages) beside the
 //                        peers' figures of bench/html-bench.sh, then ten times each input
+//   docconvert_bench.exe --xps-phases <input .xps>
+//                        times unpacking the package, listing and deleting its folder, and the whole reader
 //   docconvert_bench.exe --phases <input .doc or .rtf> <output .odt or .pdf>
 //                        times one file read into tokens and those tokens written, apart, then the whole
 //                        conversion, best of three each
@@ -27,16 +29,23 @@
 #include "docconvert/RtfReader.h"
 #include "docconvert/docx/DocxReader.h"
 #include "docconvert/odt/OdtWriter.h"
+#include "docconvert/package/PackageParts.h"
 #include "docconvert/package/ZipPackage.h"
 #include "docconvert/word97/WordReader.h"
+#include "docconvert/xps/XpsReader.h"
 #include "foundation/files/FolderTree.h"
+#include "foundation/files/Paths.h"
+#include "foundation/files/TempNames.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "testsupport/BuiltComponents.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -202,6 +211,41 @@ int TimePhases(const std::wstring& input, const std::wstring& output)
     return ok ? 0 : 1;
 }
 
+double ElapsedMs(const std::function<void()>& body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Where an .xps read's time goes: the package unpacked into a temporary folder, its files listed, the
+// whole reader (which unpacks again), and the folder deleted; one run each.
+int TimeXpsPhases(const std::wstring& input)
+{
+    if (!RegisterBuiltComponent(kInfozipComponent, QUORVEL_INFOZIP_FILE))
+        return 1;
+    wchar_t folder[kPathChars];
+    if (!CreateUniqueTempFolder(folder))
+        return 1;
+    int unpacked = 2;
+    const double unpackMs = ElapsedMs([&] { unpacked = UnpackPackage(input.c_str(), folder, nullptr); });
+    std::vector<std::wstring> files;
+    const double listMs = ElapsedMs([&] { CollectPackageFiles(folder, files); });
+    const double deleteMs = ElapsedMs([&] { DeleteFolderRecursive(folder); });
+    bool read = false;
+    size_t tokens = 0;
+    const double readMs = ElapsedMs([&] {
+        ConvertedDocument document;
+        read = ReadXpsDocument(input.c_str(), document, nullptr);
+        for (const DocToken* token = document.tokens; token; token = token->next)
+            ++tokens;
+    });
+    std::printf("unpack %.1f ms (%zu files), list %.1f ms, delete %.1f ms; whole read %.1f ms (%zu tokens)%s\n",
+                unpackMs, files.size(), listMs, deleteMs, readMs, tokens,
+                unpacked == 0 && read ? "" : " (a step failed)");
+    return unpacked == 0 && read ? 0 : 1;
+}
+
 } // namespace
 
 // .html and .xps to text beside the peers, then ten times each input. 0 done, 1 failed.
@@ -239,6 +283,8 @@ int main(int argc, char** argv)
 {
     if (argc == 6 && std::strcmp(argv[1], "--html") == 0)
         return TimeHtmlAndXps(argv);
+    if (argc == 3 && std::strcmp(argv[1], "--xps-phases") == 0)
+        return TimeXpsPhases(Widen(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], "--phases") == 0)
         return TimePhases(Widen(argv[2]), Widen(argv[3]));
     if (argc < 4) {

@@ -74,8 +74,10 @@ const char* RequestPath(const char* path)
 }
 
 int FetchRaw(LTaskContext& task, const char* url, char* buffer, uint32_t size, bool tls, uint32_t connectMs,
-             uint32_t sendMs, uint32_t receiveMs)
+             uint32_t sendMs, uint32_t receiveMs, uint32_t* receivedOut)
 {
+    if (receivedOut)
+        *receivedOut = 0;
     if (size > 0)
         buffer[0] = 0;
     StartWinsock();
@@ -95,6 +97,8 @@ int FetchRaw(LTaskContext& task, const char* url, char* buffer, uint32_t size, b
     uint32_t received = 0;
     result = connection.ReceiveExactly(task, buffer, size - 1, receiveMs, &received);
     buffer[received] = 0;
+    if (receivedOut)
+        *receivedOut = received;
     return result == kNetStopped ? kNetStopped : kNetDone;
 }
 
@@ -223,14 +227,15 @@ int ConnectHttpsHost(LTaskContext& task, TlsConnection& connection, const char* 
     return connection.StartTls() ? kNetDone : kNetFailed;
 }
 
-int HttpGetRawToBuffer(LTaskContext& task, const char* url, char* buffer, uint32_t size, uint32_t timeoutMs)
+int HttpGetRawToBuffer(LTaskContext& task, const char* url, char* buffer, uint32_t size, uint32_t timeoutMs,
+                       uint32_t* received)
 {
-    return FetchRaw(task, url, buffer, size, false, timeoutMs, timeoutMs + 15025, timeoutMs);
+    return FetchRaw(task, url, buffer, size, false, timeoutMs, timeoutMs + 15025, timeoutMs, received);
 }
 
-int HttpsGetToBuffer(LTaskContext& task, const char* url, char* buffer, uint32_t size)
+int HttpsGetToBuffer(LTaskContext& task, const char* url, char* buffer, uint32_t size, uint32_t* received)
 {
-    return FetchRaw(task, url, buffer, size, true, 22000, 35025, 20000);
+    return FetchRaw(task, url, buffer, size, true, 22000, 35025, 20000, received);
 }
 
 int DownloadHttpFile(LTaskContext& task, const char* url, const wchar_t* path, bool follow)

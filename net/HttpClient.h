@@ -15,10 +15,12 @@ class LTaskContext;
 constexpr uint32_t kMaxBodyInMemory = 64u * 1024 * 1024;
 
 // GET of an "http" URL: the raw answer (status line, headers, body) fills buffer, at most size - 1
-// bytes and a terminating zero. An answer cut short by the server still gives 0; 1 only when stopped.
-int HttpGetRawToBuffer(LTaskContext& task, const char* url, char* buffer, uint32_t size, uint32_t timeoutMs);
+// bytes and a terminating zero; received (may be null) gets the count of bytes that came, which a body
+// holding zero bytes needs. An answer cut short by the server still gives 0; 1 only when stopped.
+int HttpGetRawToBuffer(LTaskContext& task, const char* url, char* buffer, uint32_t size, uint32_t timeoutMs,
+                       uint32_t* received = nullptr);
 // The same over TLS (port 443 unless the URL gives one).
-int HttpsGetToBuffer(LTaskContext& task, const char* url, char* buffer, uint32_t size);
+int HttpsGetToBuffer(LTaskContext& task, const char* url, char* buffer, uint32_t size, uint32_t* received = nullptr);
 // GET into a new file at path; a 2xx body is written, anything else fails (2) and leaves no file.
 // With follow set, one 3xx redirect is followed (from https only to https).
 int DownloadHttpFile(LTaskContext& task, const char* url, const wchar_t* path, bool follow);

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -28,9 +29,9 @@ std::string Utf8Of(const wchar_t* text)
 }
 
 int GetThroughClient(LTaskContext& task, const wchar_t* url, uint32_t maxBytes, DWORD connectWait, LByteString& body,
-                     int& status)
+                     int& status, LByteString* headers)
 {
-    return FetchUrlText(task, Utf8Of(url).c_str(), maxBytes, connectWait, body, status);
+    return FetchUrlText(task, Utf8Of(url).c_str(), maxBytes, connectWait, body, status, headers);
 }
 
 int UploadThroughClient(LTaskContext* task, const wchar_t* path, const wchar_t* uploadName, int* status)
@@ -69,37 +70,57 @@ void InstallNetTransport()
 }
 
 int FetchUrlText(LTaskContext& task, const char* url, uint32_t maxBytes, uint32_t connectWaitMs, LByteString& body,
-                 int& status)
+                 int& status, LByteString* headers)
 {
     status = 0;
     body.length = 0;
     if (body.characters)
         body.characters[0] = 0;
+    if (headers) {
+        headers->length = 0;
+        if (headers->characters)
+            headers->characters[0] = 0;
+    }
     if (maxBytes >= kMaxBodyInMemory)
         maxBytes = kMaxBodyInMemory;
-    // Room for the status line and headers in front of the body.
+    // Room for the status line and headers in front of the body; a longer header block fails, so the
+    // body always has its maxBytes of room.
     constexpr uint32_t kHeaderRoom = 16384;
-    std::string buffer(maxBytes + kHeaderRoom + 1, '\0');
+    std::string buffer(size_t(maxBytes) + kHeaderRoom + 1, '\0');
     const bool tls = _strnicmp(url, "https:", 6) == 0;
-    const int result =
-            tls ? HttpsGetToBuffer(task, url, &buffer[0], static_cast<uint32_t>(buffer.size()))
-                : HttpGetRawToBuffer(task, url, &buffer[0], static_cast<uint32_t>(buffer.size()), connectWaitMs);
+    uint32_t received = 0;
+    const uint32_t size = static_cast<uint32_t>(buffer.size());
+    const int result = tls ? HttpsGetToBuffer(task, url, &buffer[0], size, &received)
+                           : HttpGetRawToBuffer(task, url, &buffer[0], size, connectWaitMs, &received);
     if (result != kNetDone)
         return result;
-    status = ParseHttpStatusCode(buffer.c_str());
+    // The header block ends at the first empty line: CR LF CR LF, or LF LF from a lax server. The body
+    // is every byte behind it, so zero bytes in it stay.
+    const std::string_view answer(buffer.data(), received);
+    const size_t crlf = answer.find("\r\n\r\n");
+    const size_t lf = answer.find("\n\n");
+    size_t headerLength = answer.size();
+    size_t bodyStart = answer.size();
+    if (lf != std::string_view::npos && (crlf == std::string_view::npos || lf < crlf)) {
+        headerLength = lf + 1;
+        bodyStart = lf + 2;
+    } else if (crlf != std::string_view::npos) {
+        headerLength = crlf + 2;
+        bodyStart = crlf + 4;
+    }
+    if (bodyStart > kHeaderRoom)
+        return kNetFailed;
+    const std::string head(answer.substr(0, headerLength));
+    status = ParseHttpStatusCode(head.c_str());
     if (status == 0)
         return kNetFailed;
-    const char* text = buffer.c_str();
-    const char* end = std::strstr(text, "\r\n\r\n");
-    const char* start = end ? end + 4 : nullptr;
-    if (!start) {
-        end = std::strstr(text, "\n\n");
-        start = end ? end + 2 : text + std::strlen(text);
-    }
-    uint32_t length = static_cast<uint32_t>(std::strlen(start));
+    if (headers && headers->AppendBytes(head.data(), static_cast<uint32_t>(head.size())) != head.size())
+        return kNetFailed;
+    size_t length = answer.size() - bodyStart;
     if (length > maxBytes)
         length = maxBytes;
-    body.AppendBytes(start, length);
+    if (length > 0 && body.AppendBytes(answer.data() + bodyStart, static_cast<uint32_t>(length)) != length)
+        return kNetFailed;
     return kNetDone;
 }
 

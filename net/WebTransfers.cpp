@@ -4,7 +4,7 @@
 
 namespace {
 
-int GetNothing(LTaskContext&, const wchar_t*, uint32_t, DWORD, LByteString&, int& status)
+int GetNothing(LTaskContext&, const wchar_t*, uint32_t, DWORD, LByteString&, int& status, LByteString*)
 {
     status = 0;
     return kTransferNotSent;
@@ -23,9 +23,9 @@ std::atomic<DumpUploadFunction> g_upload{&UploadNothing};
 } // namespace
 
 int HttpGetToBuffer(LTaskContext& task, const wchar_t* url, uint32_t maxBytes, DWORD connectWait, LByteString& body,
-                    int& status)
+                    int& status, LByteString* headers)
 {
-    return g_get.load()(task, url, maxBytes, connectWait, body, status);
+    return g_get.load()(task, url, maxBytes, connectWait, body, status, headers);
 }
 
 HttpGetFunction SetHttpGetFunction(HttpGetFunction get)

@@ -12,12 +12,14 @@ class LByteString;
 class LTaskContext;
 
 // GET of url (over HTTPS unless the address says otherwise); at most maxBytes of the body go into
-// body, and the HTTP status into status. 0 when a reply came, 1 when stopped, another code when the
-// transport failed. connectWait is the longest wait for the connection in milliseconds.
+// body, exactly the bytes that came (zero bytes included, whatever a Content-Length says), and the
+// HTTP status into status; headers (may be null) receives the status line and the header lines, each
+// with its line end. 0 when a reply came, 1 when stopped, another code when the transport failed.
+// connectWait is the longest wait for the connection in milliseconds.
 using HttpGetFunction = int (*)(LTaskContext& task, const wchar_t* url, uint32_t maxBytes, DWORD connectWait,
-                                LByteString& body, int& status);
+                                LByteString& body, int& status, LByteString* headers);
 int HttpGetToBuffer(LTaskContext& task, const wchar_t* url, uint32_t maxBytes, DWORD connectWait, LByteString& body,
-                    int& status);
+                    int& status, LByteString* headers = nullptr);
 // Installs the GET; null puts the stand-in back. Returns the one installed before.
 HttpGetFunction SetHttpGetFunction(HttpGetFunction get);
 

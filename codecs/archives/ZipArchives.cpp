@@ -448,6 +448,29 @@ bool ListZipEntries(ZipEntryInfo*& list, const wchar_t* archivePath)
 
 namespace {
 
+// The target folder as the library takes it: a bare drive gets its backslash. False when it is too long.
+bool ExtractionFolder(const wchar_t* targetFolder, wchar_t* folder)
+{
+    if (wcslen(targetFolder) + 2 > size_t(kPathChars))
+        return false;
+    wcscpy(folder, targetFolder);
+    if (folder[0] && folder[1] == L':' && folder[2] == 0)
+        wcscat(folder, L"\\");
+    return true;
+}
+
+// Extraction with the entries' folders, replacing existing files, without messages.
+UnzipOptions ExtractionOptions(char* archive)
+{
+    UnzipOptions options = {};
+    options.structVersion = 0x600;
+    options.quiet = 2;
+    options.folders = 1;
+    options.overwriteAll = 1;
+    options.archive = archive;
+    return options;
+}
+
 // ExtractZipEntry once the archive has been checked for links.
 bool ExtractCheckedEntry(const wchar_t* archivePath, const wchar_t* entryName, const wchar_t* targetFolder,
                          int& libraryCode)
@@ -456,24 +479,14 @@ bool ExtractCheckedEntry(const wchar_t* archivePath, const wchar_t* entryName, c
     if (!archivePath || !entryName || !targetFolder || !IsSafeArchiveEntryName(entryName, targetFolder))
         return false;
     UnzipLibrary* library = GetUnzipLibrary();
-    if (!library)
-        return false;
     wchar_t folder[kPathChars];
-    if (wcslen(targetFolder) + 2 > size_t(kPathChars))
+    if (!library || !ExtractionFolder(targetFolder, folder))
         return false;
-    wcscpy(folder, targetFolder);
-    if (folder[0] && folder[1] == L':' && folder[2] == 0)
-        wcscat(folder, L"\\");
     LString escaped;
     if (!EscapeArchiveEntryName(entryName, escaped))
         return false;
     LUtf8Text archive(archivePath);
-    UnzipOptions options = {};
-    options.structVersion = 0x600;
-    options.quiet = 2;
-    options.folders = 1;
-    options.overwriteAll = 1;
-    options.archive = archive.text;
+    UnzipOptions options = ExtractionOptions(archive.text);
     UnzipCallbacks callbacks = MakeUnzipCallbacks(nullptr);
 
     const UINT codePages[] = {CP_UTF8, 437, CP_ACP};
@@ -506,6 +519,25 @@ bool ExtractCheckedEntry(const wchar_t* archivePath, const wchar_t* entryName, c
     return ExtractedPathExists(extracted, isFolder);
 }
 
+// Every entry of an archive already checked for links and unsafe names, in one call of the library.
+// False when the library is missing or answered with an error that may have left a part-written file.
+bool ExtractWholeArchive(const wchar_t* archivePath, const wchar_t* targetFolder)
+{
+    UnzipLibrary* library = GetUnzipLibrary();
+    wchar_t folder[kPathChars];
+    char folderBytes[kPathChars];
+    if (!library || !ExtractionFolder(targetFolder, folder) || !ToCodePage(CP_UTF8, folder, folderBytes))
+        return false;
+    LUtf8Text archive(archivePath);
+    UnzipOptions options = ExtractionOptions(archive.text);
+    options.extractFolder = folderBytes;
+    UnzipCallbacks callbacks = MakeUnzipCallbacks(nullptr);
+    char all[] = "*";
+    const int code = CallUnzip(library, all, options, callbacks);
+    // 0 done, 1 a warning (the entries are there); anything else is checked entry by entry.
+    return code == 0 || code == 1;
+}
+
 } // namespace
 
 bool ExtractZipEntry(const wchar_t* archivePath, const wchar_t* entryName, const wchar_t* targetFolder,
@@ -535,6 +567,10 @@ bool ExtractAllZipEntries(const wchar_t* archivePath, const wchar_t* targetFolde
             return false;
         }
     }
+    // The checks above cover every entry, so the library extracts them all in one pass; a call for each
+    // entry would read the archive's directory once per entry. An entry that pass did not produce (a
+    // name the library writes only under another code page) is then extracted on its own.
+    const bool whole = ExtractWholeArchive(archivePath, targetFolder);
     bool any = false;
     for (ZipEntryInfo* entry = list; entry; entry = entry->next) {
         wchar_t target[kPathChars];
@@ -542,8 +578,13 @@ bool ExtractAllZipEntries(const wchar_t* archivePath, const wchar_t* targetFolde
         if (!JoinEntryPath(target, targetFolder, entry->name))
             continue;
         size_t n = wcslen(target);
-        if (n > 0 && target[n - 1] == L'\\')
+        const bool isFolder = n > 0 && target[n - 1] == L'\\';
+        if (isFolder)
             target[n - 1] = 0;
+        if (whole && ExtractedPathExists(target, isFolder)) {
+            any = true;
+            continue;
+        }
         ExtractFolderPath(parent, target);
         int code = 0;
         if ((IsFolder(parent) || CreateFolderTree(parent)) &&

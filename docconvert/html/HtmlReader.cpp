@@ -1395,9 +1395,7 @@ bool HtmlReader::FetchRemotePicture(const std::wstring& src, std::string& bytes,
     std::string answer;
     if (fetch(m_task, NarrowUrl(src).c_str(), kHtmlPictureMaxBytes, kHtmlPictureTimeoutMs, answer) != 0)
         return false;
-    if (answer.size() > kHtmlPictureMaxBytes)
-        return false;
-    return TakeHttpPicture(answer, bytes, code);
+    return TakeHttpPicture(answer, bytes, code) && bytes.size() <= kHtmlPictureMaxBytes;
 }
 
 void HtmlReader::ReadImageElement(const std::wstring& piece)

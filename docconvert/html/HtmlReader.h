@@ -23,8 +23,8 @@ constexpr uint32_t kHtmlPictureMaxBytes = 20u * 1024 * 1024;
 constexpr uint32_t kHtmlPictureTimeoutMs = 10000;
 constexpr int kHtmlPictureMaxFetches = 100;
 
-// One GET of an http or https address; answer receives the raw reply (status line, headers, an empty
-// line, the body), at most maxBytes. 0 when a reply came.
+// One GET of an http or https address within timeoutMs; answer receives the raw reply (status line,
+// headers, an empty line, the body as it came). A body over maxBytes fails. 0 when a reply came.
 using HtmlPictureFetch = int (*)(LTaskContext* task, const char* url, uint32_t maxBytes, uint32_t timeoutMs,
                                  std::string& answer);
 // Installs the fetch (null: nothing is fetched); returns the one installed before. The shell installs one

@@ -170,4 +170,49 @@ TEST(WebTransportTest, TheInstalledTransportReplacesTheStandIns)
     SetHttpsRequestFunction(nullptr);
 }
 
+TEST(WebTransportTest, TheGetKeepsTheBodyAsItCameWithItsHeaders)
+{
+    NetEnvironmentDouble names;
+    struct Case {
+        const char* name;
+        std::string answer;
+        int result;
+        int status;
+        std::string headers;
+        std::string body;
+    };
+    const std::string big(17000, 'h');
+    const Case cases[] = {
+            {"zero bytes, and bytes behind the length",
+             std::string("HTTP/1.0 200 OK\r\nContent-Length: 3\r\nX-A: b\r\n\r\na\0b\0c", 51), kNetDone, 200,
+             "HTTP/1.0 200 OK\r\nContent-Length: 3\r\nX-A: b\r\n", std::string("a\0b\0c", 5)},
+            {"length above the body", "HTTP/1.0 404 Not Found\r\nContent-Length: 50\r\n\r\nab", kNetDone, 404,
+             "HTTP/1.0 404 Not Found\r\nContent-Length: 50\r\n", "ab"},
+            {"lines ended by LF", std::string("HTTP/1.1 200 OK\nA: 1\n\n\0\0", 24), kNetDone, 200,
+             "HTTP/1.1 200 OK\nA: 1\n", std::string(2, '\0')},
+            {"no status line", "garbage\r\n\r\nx", kNetFailed, 0, "", ""},
+            {"header block over 16 KB", "HTTP/1.0 200 OK\r\nX: " + big + "\r\n\r\nbody", kNetFailed, 0, "", ""},
+    };
+    const HttpGetFunction previous = SetHttpGetFunction(nullptr);
+    InstallNetTransport();
+    LNullTaskContext task;
+    for (const Case& c : cases) {
+        LoopbackServer server([&](LoopbackPeer& peer) {
+            peer.ReadRequest();
+            peer.Send(c.answer);
+        });
+        const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(server.Port()) + L"/p";
+        LByteString body;
+        LByteString headers;
+        int status = -1;
+        EXPECT_EQ(c.result, HttpGetToBuffer(task, url.c_str(), 1000, 5000, body, status, &headers)) << c.name;
+        EXPECT_EQ(c.status, status) << c.name;
+        EXPECT_EQ(c.headers, std::string(headers.Text(), headers.length)) << c.name;
+        EXPECT_EQ(c.body, std::string(body.Text(), body.length)) << c.name;
+    }
+    SetHttpGetFunction(previous);
+    SetDumpUploadFunction(nullptr);
+    SetHttpsRequestFunction(nullptr);
+}
+
 } // namespace

@@ -89,6 +89,23 @@ TEST_F(HtmlWriterPages, ColoursAndFontNamesAreInert)
     EXPECT_NE(body.find("font-family:x\\3b \\7d \\3c \\2f style\\3e \\3c script\\3e ;"), std::string::npos) << body;
     EXPECT_EQ(body.find("<script"), std::string::npos);
     EXPECT_EQ(body.find("red\""), std::string::npos);
+
+    // A bullet font goes into the head's style element, escaped the same way.
+    ConvertedDocument bullets;
+    DocBuilder(bullets)
+            .Add(DocKind::ListBegin)
+            .Level(0, kListBullet, L"", 1)
+            .Append(DocKind::ListBulletFont, MakeNamePair(L"x\";}</style><script>", L"\u2022"))
+            .Int(DocKind::ListLevel, 0)
+            .Add(DocKind::ListItem)
+            .Text(L"item")
+            .Add(DocKind::ListEnd);
+    std::string head;
+    BodyOf(bullets, &head);
+    EXPECT_NE(head.find("font-family:\"x\\22 \\3b \\7d \\3c \\2f style\\3e \\3c script\\3e \";"), std::string::npos)
+            << head;
+    EXPECT_EQ(head.find("<script"), std::string::npos) << head;
+    EXPECT_EQ(head.find("</style>"), head.rfind("</style>")) << head;
 }
 
 TEST_F(HtmlWriterPages, TablesPicturesAndFormFields)

@@ -142,6 +142,31 @@ TEST_F(XpsReading, FailuresLeaveNoTemporaryFolder)
     EXPECT_EQ(docconvert_tests::ConverterTempFolders(), before);
 }
 
+TEST_F(XpsReading, PagesOutsideThePackageAreSkipped)
+{
+    // The package is unpacked into a folder beside this test's scratch folder in the temp folder: a
+    // Source that climbs out of the package could name a page lying in the scratch folder.
+    const std::wstring outside = WriteScratchFile(L"outside.fpage", XpsPage(XpsGlyphs(0, 10, 6, "secret")));
+    std::wstring scratch = m_folder;
+    while (!scratch.empty() && scratch.back() == L'\\')
+        scratch.pop_back();
+    const std::string scratchName = docconvert_tests::Narrow(scratch.substr(scratch.rfind(L'\\') + 1).c_str());
+    const std::string fdoc = "<FixedDocument xmlns=\"http://schemas.microsoft.com/xps/2005/06\">"
+                             "<PageContent Source=\"../../../" +
+                             scratchName +
+                             "/outside.fpage\"/>"
+                             "<PageContent Source=\"" +
+                             docconvert_tests::Narrow(outside.c_str()) +
+                             "\"/>"
+                             "<PageContent Source=\"/Documents/1/Pages/1.fpage\"/></FixedDocument>";
+    const std::wstring path = WriteScratchFile(
+            L"climb.xps", BuildStoredZip({{"Documents/1/FixedDoc.fdoc", fdoc},
+                                          {"Documents/1/Pages/1.fpage", XpsPage(XpsGlyphs(0, 10, 6, "inside"))}}));
+    ConvertedDocument document;
+    EXPECT_TRUE(ReadXpsDocument(path.c_str(), document, nullptr));
+    EXPECT_EQ(DumpTokens(document), (XpsLines{"FontSizeOn:12", "Text:inside", "PageBreak"}));
+}
+
 TEST(XpsFonts, KeysFromNames)
 {
     uint8_t key[16];

@@ -59,7 +59,8 @@ int ChooseNothing(const ShellChoice& choice)
 }
 
 // The version server, answering from memory.
-int FakeServer(LTaskContext&, const wchar_t* url, uint32_t maxBytes, DWORD, LByteString& body, int& status)
+int FakeServer(LTaskContext&, const wchar_t* url, uint32_t maxBytes, DWORD, LByteString& body, int& status,
+               LByteString*)
 {
     ++g_requests;
     EXPECT_EQ(0, wcsncmp(url, L"https://", 8));
