@@ -144,8 +144,8 @@ int main(int argc, char** argv)
                     DeleteTracedElements(request.elements);
                 });
         const double ms = reduceMs + pathsMs;
-        std::printf("%-52s %10.1f ms  (%u paths)", (std::string("vectorization 50 without denoiser, ") + workers).c_str(),
-                    ms, paths);
+        std::printf("%-52s %10.1f ms  (%u paths)",
+                    (std::string("vectorization 50 without denoiser, ") + workers).c_str(), ms, paths);
         if (potraceMs > 0)
             std::printf("  ratio to potrace %.2f", ms / potraceMs);
         std::printf("\n%-52s %10.1f ms\n%-52s %10.1f ms\n", "  blur and posterise", reduceMs,
