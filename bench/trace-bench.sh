@@ -24,5 +24,6 @@ best_ms() {
 }
 potrace_ms=$(best_ms potrace -s -o out.svg blackwhite.pbm)
 echo "potrace -s (native): ${potrace_ms} ms"
+mkdir -p model
 "$root/scripts/wine-exec.sh" "$root/build/x64/bench/trace_bench.exe" colour.png blackwhite.png \
-  "--potrace-ms=$potrace_ms"
+  "--potrace-ms=$potrace_ms" "--model-folder=Z:${work//\//\\}\\model"

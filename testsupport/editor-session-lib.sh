@@ -3,6 +3,9 @@
 #   editor_seed_settings [NAME...]  # every switch the walks ask off but the NAMEs (codes such as Ohmd or
 #                                   # wb7l, or stems such as Mirrortool2), which are on; the welcome overlay
 #                                   # seen, no recovery
+#   editor_register_denoiser_model  # writes the build's denoiser model (zero weights) into $out and registers
+#                                   # it as the component "mldenoiser_float", as scripts/run.sh does: tracing
+#                                   # and Auto Trace need it
 #   editor_start [ARGS...]          # starts the program ($pid); it is closed (Alt+F4, then killed) on exit
 #   editor_close                    # closes it now (Alt+F4, then killed after 20 s)
 #   shot NAME                       # a screenshot into $keep/NAME.png
@@ -69,6 +72,15 @@ editor_close() {
 editor_stop() {
   editor_close
   rm -rf "$out"
+}
+
+editor_register_denoiser_model() {
+  local folder=$out/mldenoiser_float
+  mkdir -p "$folder"
+  "$emulator" "$(dirname "$program")/../trace/MakeDenoiserModel.exe" "$folder/mldenoiser_float.nn" </dev/null \
+    >/dev/null 2>&1 || { echo "FAIL the denoiser model could not be written"; return 1; }
+  "$emulator" reg add 'HKCU\Software\Qib Software\Components\mldenoiser_float' /v Path \
+    /d "Z:${folder//\//\\}" /f >/dev/null 2>&1
 }
 
 editor_start() {

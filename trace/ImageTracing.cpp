@@ -9,6 +9,7 @@
 #include "elements/images/ImageTracer.h"
 #include "elements/images/VectorizationPathElement.h"
 #include "foundation/geometry/LNumeric.h"
+#include "foundation/memory/LArray.h"
 #include "foundation/system/SystemInfo.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "foundation/threads/LProgressRange.h"
@@ -241,17 +242,41 @@ int TraceWorkerThread::RunShapes(LTaskContext& context)
     BeginPhase(0.6);
     const uint32_t count = m_regions.Count();
     TracedRegionList produced; // most recent first
+    // The produced regions that can hold holes (coloured ones), in the order made, with their bounds
+    // kept as holes join them: the search asks the bounds first and reads an outline only for a region
+    // whose bounds hold the candidate's.
+    LArray<TracedRegion*> holders;
+    LArray<LRectF> holderBounds;
+    // Each holder's outline prepared for inside tests, made on first need and again after a hole joins.
+    LArray<OutlineHitTest*> holderOutlines;
+    struct FreeOutlines {
+        LArray<OutlineHitTest*>& outlines;
+        ~FreeOutlines()
+        {
+            for (uint32_t i = 0; i < outlines.count; ++i)
+                delete outlines[i];
+        }
+    } freeOutlines{holderOutlines};
     uint32_t index = 0;
     while (TracedRegion* region = m_regions.TakeFirst()) {
         const uint32_t colour = region->GetAverageColour();
         TracedRegion* container = nullptr;
+        uint32_t containerIndex = 0;
         if (IsOpaqueWhite(colour) || IsTransparent(colour)) {
-            for (TracedRegion* candidate = produced.head; candidate; candidate = candidate->next) {
-                const uint32_t held = candidate->GetAverageColour();
-                if (IsOpaqueWhite(held) || IsTransparent(held))
+            const LRectF bounds = region->GetBounds();
+            for (uint32_t i = holders.count; i-- > 0;) {
+                if (!bounds.IsInside(holderBounds[i]))
                     continue;
-                if (region->IsInside(*candidate)) {
-                    container = candidate;
+                if (!holderOutlines[i]) {
+                    holderOutlines[i] = new (std::nothrow) OutlineHitTest;
+                    if (!holderOutlines[i] || !holderOutlines[i]->Build(*holders[i])) {
+                        delete region;
+                        return kTaskFailed;
+                    }
+                }
+                if (region->IsInside(*holders[i], *holderOutlines[i])) {
+                    container = holders[i];
+                    containerIndex = i;
                     break;
                 }
             }
@@ -272,11 +297,25 @@ int TraceWorkerThread::RunShapes(LTaskContext& context)
             }
             shape->Smooth();
             if (container) {
+                const LRectF hole = shape->GetBounds();
                 shape->AppendAsSubpath(*container);
                 delete shape;
+                holderBounds[containerIndex].IncludeRect(hole.left, hole.top, hole.right, hole.bottom);
+                delete holderOutlines[containerIndex];
+                holderOutlines[containerIndex] = nullptr;
             } else {
                 shape->AddColourSample(colour);
                 produced.Prepend(shape);
+                if (!IsOpaqueWhite(colour) && !IsTransparent(colour)) {
+                    const uint32_t n = holders.count;
+                    if (!holders.SetCount(n + 1) || !holderBounds.SetCount(n + 1) || !holderOutlines.SetCount(n + 1)) {
+                        delete region;
+                        return kTaskFailed;
+                    }
+                    holders[n] = shape;
+                    holderOutlines[n] = nullptr;
+                    holderBounds[n] = shape->GetBounds();
+                }
             }
             delete region;
         }

@@ -1,10 +1,15 @@
 #include "trace/TraceDenoising.h"
 
 #include "foundation/threads/TaskResult.h"
+#include "trace/denoise/Denoiser.h"
 
-// The denoiser is built beside tracing; until its entry points are linked here the step leaves the
-// picture as it is, which is what the shipped zero-weight model does as well.
-int DenoiseForTracing(LTaskContext&, LImage&)
+int DenoiseForTracing(LTaskContext& task, LImage& image)
 {
-    return kTaskDone;
+    // A denoiser of its own for every run: the model is loaded on its first use and freed with it.
+    Denoiser* denoiser = CreateDenoiser();
+    if (!denoiser)
+        return kTaskFailed;
+    const int result = RunDenoiser(*denoiser, task, image);
+    DeleteDenoiser(denoiser);
+    return result;
 }

@@ -5,6 +5,6 @@
 class LImage;
 class LTaskContext;
 
-// Denoises the image in place: 0 done, 1 stopped, 2 failed (the model could not be loaded or memory
-// ran out).
+// Denoises the image in place with a denoiser made for this run (see RunDenoiser): 0 done, 1 stopped
+// (the image unchanged), 2 failed (the model component or its file cannot be had, or memory ran out).
 int DenoiseForTracing(LTaskContext& task, LImage& image);

@@ -108,6 +108,8 @@ void TracePreviewWindow::Paint(LGraphics& graphics)
 {
     RECT client = {};
     GetClientRect(m_window, &client);
+    // The window's whole area is painted here (the control erases no background).
+    graphics.FillRectColourI(GetSysColor(COLOR_BTNFACE), 0, 0, client.right, client.bottom);
     if (!image.IsValid())
         return;
     const int width = image.format.width, height = image.format.height;

@@ -39,8 +39,9 @@ int FindLumaMidpoint(LImage& image, int* result, LTaskContext& task, uint8_t& th
 int ThresholdImage(LImage& source, LImage& destination, LTaskContext& task, uint8_t threshold);
 
 // Paints the preview image centred over a white checkerboard of 20-pixel squares (which shows
-// through transparent pixels).
-class TracePreviewWindow : public LCustomControl {
+// through transparent pixels); the rest of the window in the dialog's face colour. It draws through
+// GDI+, which the plain custom control does not attach.
+class TracePreviewWindow : public LGdipCustomControl {
 public:
     LImage image; // 32-bit B, G, R, A
 

@@ -79,30 +79,6 @@ struct FlatOutline {
         }
         return true;
     }
-
-    // Even-odd: a ray to the right crosses the closed figures' edges an odd number of times.
-    bool Contains(const LPointF& p) const
-    {
-        bool inside = false;
-        uint32_t figure = 0;
-        while (figure < points.count) {
-            uint32_t end = figure + 1;
-            while (end < points.count && !starts[end])
-                ++end;
-            for (uint32_t i = figure; i < end; ++i) {
-                const LPointF& a = points[i];
-                const LPointF& b = points[i + 1 < end ? i + 1 : figure];
-                if ((a.y > p.y) != (b.y > p.y)) {
-                    const double x = a.x + (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) /
-                                                   (static_cast<double>(b.y) - a.y);
-                    if (p.x < x)
-                        inside = !inside;
-                }
-            }
-            figure = end;
-        }
-        return inside;
-    }
 };
 
 // Whether the middle point of a, b, c goes (the walk of Simplify).
@@ -116,6 +92,57 @@ bool IsRemovable(const LPointF& a, const LPointF& b, const LPointF& c, float tol
         return true;
     return (bc <= tolerance || ab <= tolerance) &&
            DirectionQuadrant(a.x, a.y, b.x, b.y) == DirectionQuadrant(b.x, b.y, c.x, c.y);
+}
+
+// The removal passes of Simplify and Smooth: each walks the triples of consecutive points from the first
+// one (no wrap-around), removes the middle point of the first triple that asks for it, and starts again,
+// until a pass removes nothing. A removal changes only the triples whose middle point was next to the
+// removed one; those before them were passed already and stay as they were, so the walk goes on from the
+// triple before instead of the first, with the same result. remove(a, b, c) answers whether b goes (and
+// may change a's and c's handles). False when memory runs out (the points are then left as they were).
+template <class Remove>
+bool RunRemovalWalk(LList& points, Remove remove)
+{
+    const uint32_t n = points.GetCount();
+    if (n < 3)
+        return true;
+    LArray<PathPoint*> nodes;
+    LArray<uint32_t> before, after;
+    if (!nodes.SetCount(n) || !before.SetCount(n) || !after.SetCount(n))
+        return false;
+    uint32_t i = 0;
+    for (LListNode* node = points.head; node && i < n; node = node->next, ++i) {
+        nodes[i] = static_cast<PathPoint*>(node);
+        before[i] = i - 1; // wraps to the "none" value for the first
+        after[i] = i + 1;  // n for the last
+    }
+    constexpr uint32_t kNone = ~0u;
+    bool removedAny = false;
+    uint32_t a = 0;
+    while (a < n && after[a] < n && after[after[a]] < n) {
+        const uint32_t b = after[a];
+        const uint32_t c = after[b];
+        if (!remove(*nodes[a], *nodes[b], *nodes[c])) {
+            a = b;
+            continue;
+        }
+        after[a] = c;
+        before[c] = a;
+        LFree(nodes[b]);
+        nodes[b] = nullptr;
+        removedAny = true;
+        if (before[a] != kNone)
+            a = before[a];
+    }
+    if (!removedAny)
+        return true;
+    // Relinks what is left in order.
+    points.head = points.tail = nullptr;
+    for (i = 0; i < n; ++i) {
+        if (nodes[i])
+            points.Append(nodes[i]);
+    }
+    return true;
 }
 
 } // namespace
@@ -198,23 +225,9 @@ bool TracedRegion::Simplify(TracedRegion& destination, float tolerance, double s
     if (first && last && first != last && PointDistance(last->position, first->position) < kCloseDistance)
         destination.ReplaceLastPoint(PathPoint::NewAt(first->position));
 
-    // The walk starts again from the first point after every removal, until a pass removes nothing.
-    bool removed = true;
-    while (removed) {
-        removed = false;
-        uint32_t index = 0;
-        for (const LListNode* a = destination.points.head; a && a->next && a->next->next; a = a->next, ++index) {
-            const LPointF& pa = static_cast<const PathPoint*>(a)->position;
-            const LPointF& pb = static_cast<const PathPoint*>(a->next)->position;
-            const LPointF& pc = static_cast<const PathPoint*>(a->next->next)->position;
-            if (IsRemovable(pa, pb, pc, tolerance, straightAngle)) {
-                destination.RemovePointAt(index + 1);
-                removed = true;
-                break;
-            }
-        }
-    }
-    return true;
+    return RunRemovalWalk(destination.points, [tolerance, straightAngle](PathPoint& a, PathPoint& b, PathPoint& c) {
+        return IsRemovable(a.position, b.position, c.position, tolerance, straightAngle);
+    });
 }
 
 void TracedRegion::Smooth()
@@ -242,27 +255,17 @@ void TracedRegion::Smooth()
             }
         }
     }
-    bool removed = true;
-    while (removed) {
-        removed = false;
-        uint32_t index = 0;
-        for (LListNode* node = points.head; node && node->next && node->next->next; node = node->next, ++index) {
-            auto* a = static_cast<PathPoint*>(node);
-            auto* b = static_cast<PathPoint*>(node->next);
-            auto* c = static_cast<PathPoint*>(node->next->next);
-            const double angle = AngleDegrees(a->position, b->position, c->position);
-            const float stretch = PointDistance(a->position, b->position) + PointDistance(b->position, c->position);
-            if (angle >= kStraightEnough || (stretch < kShortStretch && angle > kGentleBend)) {
-                if (angle < kStretchLimit) {
-                    const PathPoint copy = *b;
-                    ExtendHandlesOverRemovedPoint(*c, *a, copy);
-                }
-                RemovePointAt(index + 1);
-                removed = true;
-                break;
-            }
+    RunRemovalWalk(points, [](PathPoint& a, PathPoint& b, PathPoint& c) {
+        const double angle = AngleDegrees(a.position, b.position, c.position);
+        const float stretch = PointDistance(a.position, b.position) + PointDistance(b.position, c.position);
+        if (angle < kStraightEnough && (stretch >= kShortStretch || angle <= kGentleBend))
+            return false;
+        if (angle < kStretchLimit) {
+            const PathPoint copy = b;
+            ExtendHandlesOverRemovedPoint(c, a, copy);
         }
-    }
+        return true;
+    });
 }
 
 void TracedRegion::AddColourSample(uint32_t pixel)
@@ -319,15 +322,115 @@ bool TracedRegion::IsInside(const TracedRegion& other) const
         return false;
     if (!GetBounds().IsInside(other.GetBounds()))
         return false;
+    OutlineHitTest theirs;
+    return theirs.Build(other) && IsInside(other, theirs);
+}
+
+bool TracedRegion::IsInside(const TracedRegion& other, const OutlineHitTest& otherOutline) const
+{
+    if (!points.head || !other.points.head)
+        return false;
+    if (!GetBounds().IsInside(other.GetBounds()))
+        return false;
     FlatOutline mine;
-    FlatOutline theirs;
-    if (!mine.Build(points) || !theirs.Build(other.points))
+    if (!mine.Build(points))
         return false;
     for (uint32_t i = 0; i < mine.points.count; ++i) {
-        if (!theirs.Contains(mine.points[i]))
+        if (!otherOutline.Contains(mine.points[i]))
             return false;
     }
     return true;
+}
+
+bool OutlineHitTest::Build(const TracedRegion& region)
+{
+    m_edges.SetCount(0);
+    m_rowStarts.SetCount(0);
+    m_rowEdges.SetCount(0);
+    m_rows = 0;
+    FlatOutline flat;
+    if (!region.points.head || !flat.Build(region.points) || !flat.points.count)
+        return false;
+    // The closed figures' edges, the last point of each figure joined to its first.
+    float top = flat.points[0].y, bottom = top;
+    uint32_t figure = 0;
+    while (figure < flat.points.count) {
+        uint32_t end = figure + 1;
+        while (end < flat.points.count && !flat.starts[end])
+            ++end;
+        for (uint32_t i = figure; i < end; ++i) {
+            const LPointF& a = flat.points[i];
+            const LPointF& b = flat.points[i + 1 < end ? i + 1 : figure];
+            if (a.y == b.y)
+                continue; // never crossed by a ray along a row
+            const uint32_t n = m_edges.count;
+            if (!m_edges.SetCount(n + 1))
+                return false;
+            m_edges[n] = Edge{a, b};
+            const float low = a.y < b.y ? a.y : b.y;
+            const float high = a.y < b.y ? b.y : a.y;
+            top = low < top ? low : top;
+            bottom = high > bottom ? high : bottom;
+        }
+        figure = end;
+    }
+    m_top = std::floor(top);
+    const double rows = std::floor(static_cast<double>(bottom) - m_top) + 1.0;
+    if (rows > 1e7 || !m_rowStarts.SetCount(static_cast<uint32_t>(rows) + 1))
+        return false;
+    m_rows = static_cast<uint32_t>(rows);
+    // Counting pass, then the edges of each row in place.
+    auto rowOf = [this](float y) { return static_cast<uint32_t>(std::floor(y - m_top)); };
+    for (uint32_t r = 0; r <= m_rows; ++r)
+        m_rowStarts[r] = 0;
+    for (uint32_t e = 0; e < m_edges.count; ++e) {
+        const Edge& edge = m_edges[e];
+        const float low = edge.a.y < edge.b.y ? edge.a.y : edge.b.y;
+        const float high = edge.a.y < edge.b.y ? edge.b.y : edge.a.y;
+        for (uint32_t r = rowOf(low), last = rowOf(high); r <= last && r < m_rows; ++r)
+            ++m_rowStarts[r + 1];
+    }
+    for (uint32_t r = 0; r < m_rows; ++r)
+        m_rowStarts[r + 1] += m_rowStarts[r];
+    if (!m_rowEdges.SetCount(m_rowStarts[m_rows]))
+        return false;
+    LArray<uint32_t> filled;
+    if (!filled.SetCount(m_rows))
+        return false;
+    for (uint32_t r = 0; r < m_rows; ++r)
+        filled[r] = m_rowStarts[r];
+    for (uint32_t e = 0; e < m_edges.count; ++e) {
+        const Edge& edge = m_edges[e];
+        const float low = edge.a.y < edge.b.y ? edge.a.y : edge.b.y;
+        const float high = edge.a.y < edge.b.y ? edge.b.y : edge.a.y;
+        for (uint32_t r = rowOf(low), last = rowOf(high); r <= last && r < m_rows; ++r)
+            m_rowEdges[filled[r]++] = e;
+    }
+    return true;
+}
+
+bool OutlineHitTest::Contains(const LPointF& p) const
+{
+    if (!m_rows || !(p.y >= m_top))
+        return false;
+    const float offset = std::floor(p.y - m_top);
+    if (!(offset < static_cast<float>(m_rows)))
+        return false;
+    const uint32_t row = static_cast<uint32_t>(offset);
+    // Even-odd: a ray to the right crosses the edges an odd number of times.
+    bool inside = false;
+    for (uint32_t k = m_rowStarts[row]; k < m_rowStarts[row + 1]; ++k) {
+        const Edge& edge = m_edges[m_rowEdges[k]];
+        const LPointF& a = edge.a;
+        const LPointF& b = edge.b;
+        if ((a.y > p.y) != (b.y > p.y)) {
+            const double x = a.x + (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) /
+                                           (static_cast<double>(b.y) - a.y);
+            if (p.x < x)
+                inside = !inside;
+        }
+    }
+    return inside;
 }
 
 void TracedRegion::AppendAsSubpath(TracedRegion& other)

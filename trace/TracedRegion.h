@@ -6,6 +6,7 @@
 
 #include "document/paths/PathPoint.h"
 #include "foundation/geometry/LGeometry.h"
+#include "foundation/memory/LArray.h"
 #include "foundation/memory/LList.h"
 
 #include <cstdint>
@@ -65,11 +66,33 @@ public:
     // points of kind 1): its bounds inside the other's bounds and every point of its flattened curves
     // inside the other's filled area. False when either has no points.
     bool IsInside(const TracedRegion& other) const;
+    // The same against the other's outline prepared once (OutlineHitTest::Build), for many tests.
+    bool IsInside(const TracedRegion& other, const class OutlineHitTest& otherOutline) const;
     // Moves every point, in order, to the end of the other's chain as a new figure (the first moved
     // point gets kind 1); this region ends without points.
     void AppendAsSubpath(TracedRegion& other);
     // Moves every point by (dx, dy).
     void Offset(float dx, float dy);
+};
+
+// A region's filled outline (every figure, even-odd) flattened once, its edges indexed by the pixel row
+// they span, so that a point's inside test reads only the edges of its row. Answers as the inside test
+// of TracedRegion::IsInside does.
+class OutlineHitTest {
+public:
+    // False when the outline has no points or memory runs out.
+    bool Build(const TracedRegion& region);
+    bool Contains(const LPointF& point) const;
+
+private:
+    struct Edge {
+        LPointF a, b;
+    };
+    LArray<Edge> m_edges;
+    LArray<uint32_t> m_rowStarts; // the edges of row r are m_rowEdges[m_rowStarts[r] .. m_rowStarts[r + 1])
+    LArray<uint32_t> m_rowEdges;
+    float m_top = 0.0f;
+    uint32_t m_rows = 0;
 };
 
 // Frees a list of regions linked through next.

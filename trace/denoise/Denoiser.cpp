@@ -29,6 +29,8 @@ constexpr float kByteToUnit = 0.003921569f;
 // GPU tiles overlap by as much as the processor's, so that their seams are hidden the same way.
 constexpr int32_t kTileOverlap = kCpuTileSide - kCpuTileStep;
 
+std::atomic<bool> g_newDenoisersProcessorOnly{false};
+
 } // namespace
 
 struct Denoiser {
@@ -52,7 +54,10 @@ struct Denoiser {
 
 Denoiser* CreateDenoiser()
 {
-    return new Denoiser;
+    Denoiser* denoiser = new (std::nothrow) Denoiser;
+    if (denoiser)
+        denoiser->processorOnly = g_newDenoisersProcessorOnly.load();
+    return denoiser;
 }
 
 void DeleteDenoiser(Denoiser* denoiser)
@@ -68,6 +73,11 @@ bool DenoiserRunsOnGpu(const Denoiser& denoiser)
 void SetDenoiserProcessorOnlyForTesting(Denoiser& denoiser, bool processorOnly)
 {
     denoiser.processorOnly = processorOnly;
+}
+
+void SetNewDenoisersProcessorOnlyForTesting(bool processorOnly)
+{
+    g_newDenoisersProcessorOnly.store(processorOnly);
 }
 
 void SetDenoiserGpuTileSideForTesting(Denoiser& denoiser, int32_t side)
@@ -211,25 +221,33 @@ int DenoiseTilesOnGpu(const TileWalk& walk, LTaskContext& task)
     return kTaskDone;
 }
 
-// Gives every pixel of the result the alpha of the source pixel at the same place.
-void CopyAlpha(LImage& result, LImage& source)
+// Gives every pixel of the result the alpha of the source pixel at the same place. A pixel of an RGB
+// picture whose luminance the network left as it was keeps its source value whole: the trip through
+// the planar format would otherwise move it (opaque white came back as 254, which tracing no longer
+// takes for white).
+void KeepSourcePixels(LImage& result, LImage& source, LImage& reference, LImage& output)
 {
     const int32_t format = source.format.format;
-    if (!HasAlphaChannel(format))
-        return;
+    const int32_t bytes = IsRgbFormat(format) ? GetBytesPerPixel(format) : 0;
     uint8_t* to = result.GetPixels();
     const uint8_t* from = source.GetPixels();
-    if (!to || !from)
+    const uint8_t* before = reference.GetPixels();
+    const uint8_t* after = output.GetPixels();
+    if (!to || !from || (!bytes && !HasAlphaChannel(format)))
         return;
     for (int32_t y = 0; y < source.format.height; ++y) {
         uint8_t* t = to + size_t(y) * result.rowStride0;
         const uint8_t* f = from + size_t(y) * source.rowStride0;
-        if (format == kPixelFormat1555) {
-            for (int32_t x = 0; x < source.format.width; ++x)
+        const uint8_t* b = before ? before + size_t(y) * reference.rowStride0 : nullptr;
+        const uint8_t* a = after ? after + size_t(y) * output.rowStride0 : nullptr;
+        for (int32_t x = 0; x < source.format.width; ++x) {
+            if (bytes && b && a && b[x] == a[x]) {
+                std::memcpy(t + size_t(x) * bytes, f + size_t(x) * bytes, size_t(bytes));
+            } else if (format == kPixelFormat1555) {
                 t[2 * x + 1] = uint8_t((t[2 * x + 1] & 0x7F) | (f[2 * x + 1] & 0x80));
-        } else {
-            for (int32_t x = 0; x < source.format.width; ++x)
+            } else if (Is32BitFormat(format)) {
                 t[4 * x + 3] = f[4 * x + 3];
+            }
         }
     }
 }
@@ -316,7 +334,7 @@ int RunDenoiser(Denoiser& denoiser, LTaskContext& task, LImage& image)
 
     LImage result(image.format);
     if (result.IsValid() && LImage::CopyConvert(result, output))
-        CopyAlpha(result, image);
+        KeepSourcePixels(result, image, reference, output);
     if (task.IsStopRequested())
         return kTaskStopped;
     if (!result.IsValid()) {

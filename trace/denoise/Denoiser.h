@@ -21,6 +21,10 @@ void DeleteDenoiser(Denoiser* denoiser);
 bool DenoiserRunsOnGpu(const Denoiser& denoiser);
 // Keeps the denoiser on the processor path even where the GPU could run it.
 void SetDenoiserProcessorOnlyForTesting(Denoiser& denoiser, bool processorOnly);
+// Denoisers made from now on keep to the processor path (false restores the choice). For the tests of
+// the denoiser's callers: the test display's GPU is a software rasteriser, far slower than the
+// processor's kernels, and the GPU path has tests of its own.
+void SetNewDenoisersProcessorOnlyForTesting(bool processorOnly);
 // GPU tiles of side x side (5 to 360) stepping by side - 4 in place of 360 x 360: with 30 they lie
 // where the processor's do.
 void SetDenoiserGpuTileSideForTesting(Denoiser& denoiser, int32_t side);

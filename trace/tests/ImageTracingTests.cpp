@@ -5,6 +5,8 @@
 #include "elements/images/VectorizationPathElement.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
+#include "testsupport/DenoiserModelComponent.h"
 #include "testsupport/GdiplusSession.h"
 #include "testsupport/StoppedTaskContext.h"
 #include "trace/ImageTracing.h"
@@ -112,7 +114,9 @@ TEST(TracePosteriseTable, DetailGivesBlurAndColourLevels)
 TEST(ImageTracing, VectorizationMakesFilledPolygonsOfTheAreas)
 {
     // A 24-bit picture as the image element hands it over: a blue square on red, traced at detail 100
-    // (no blur, 4 bits a byte kept).
+    // (no blur, 4 bits a byte kept), with the shipped model, which leaves luminance as it is.
+    DenoiserModelComponent model;
+    ASSERT_TRUE(model.SaveZeroModel());
     LImage picture;
     ASSERT_TRUE(MakePicture(picture, 60, 40, 0xFFFF0000u));
     FillRect(picture, 10, 10, 20, 20, 0xFF0000FFu);
@@ -145,6 +149,77 @@ TEST(ImageTracing, VectorizationMakesFilledPolygonsOfTheAreas)
     EXPECT_EQ(TraceImage(&stopped, rgb, 50, none), 1);
     EXPECT_EQ(none, nullptr);
     InstallImageTracer(previous);
+}
+
+namespace {
+
+// The luminance byte the denoiser sees for a grey pixel.
+int DenoiserLumaOf(uint8_t grey)
+{
+    LImage pixel, planar;
+    if (!MakePicture(pixel, 2, 2, 0xFF000000u | grey * 0x010101u))
+        return -1;
+    LImageFormat format;
+    format.Init(kPixelFormatI420, 2, 2);
+    planar.CreateWithFormat(format);
+    return planar.IsValid() && LImage::CopyConvert(planar, pixel) ? planar.GetPixels()[0] : -1;
+}
+
+// A model that takes lone bright specks for noise: the input layer's first filter keeps what lies
+// above the midpoint of the ground's and the specks' luminance (ReLU), the hidden layers carry it, and
+// the output layer calls twice that the noise, which brings a speck down to the ground.
+void MakeSpeckModel(NeuralNet& net, int groundLuma, int speckLuma)
+{
+    ASSERT_TRUE(net.SetTileSize(30, 30));
+    ASSERT_TRUE(net.AddStandardLayers());
+    for (int32_t i = 0; i < net.LayerCount(); ++i)
+        net.Layer(i).filters[0].weights[4] = i + 1 == net.LayerCount() ? 2.0f : 1.0f;
+    net.Layer(0).filters[0].bias = -float(groundLuma + speckLuma) / 2.0f / 255.0f;
+}
+
+uint32_t CountTraced(LImage& picture)
+{
+    LNullTaskContext task;
+    TraceRequest request;
+    request.image = &picture;
+    request.detail = 100;
+    if (TraceImage(task, request) != 0)
+        return 0;
+    uint32_t count = 0;
+    for (Element* element = request.elements; element; element = element->next)
+        ++count;
+    DeleteTracedElements(request.elements);
+    return count;
+}
+
+} // namespace
+
+TEST(ImageTracing, TheDenoiserRemovesWhatTheModelCallsNoise)
+{
+    // Grey ground with 36 lone bright specks, traced at detail 100 (no blur: every speck survives the
+    // posterising as an area of its own unless the denoiser took it away).
+    const uint8_t ground = 136, speck = 200;
+    LImage picture;
+    ASSERT_TRUE(MakePicture(picture, 120, 120, 0xFF000000u | ground * 0x010101u));
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 6; ++i)
+            FillRect(picture, 15 + 17 * i, 15 + 17 * j, 1, 1, 0xFF000000u | speck * 0x010101u);
+    DenoiserModelComponent model;
+    ASSERT_TRUE(model.SaveZeroModel());
+    EXPECT_GT(CountTraced(picture), 36u); // the shipped model keeps every speck
+    NeuralNet net;
+    MakeSpeckModel(net, DenoiserLumaOf(ground), DenoiserLumaOf(speck));
+    ASSERT_TRUE(model.Save(net));
+    EXPECT_EQ(CountTraced(picture), 1u); // the ground alone
+
+    // Without the model component the pipeline fails, as it does when the model cannot be read.
+    model.Withdraw();
+    LNullTaskContext task;
+    TraceRequest request;
+    request.image = &picture;
+    request.detail = 100;
+    EXPECT_EQ(TraceImage(task, request), 2);
+    EXPECT_EQ(request.elements, nullptr);
 }
 
 TEST(ImageTracing, ShapeModeFillsOutlinesAndCutsHoles)

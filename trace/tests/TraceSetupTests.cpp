@@ -2,6 +2,8 @@
 // the detail scale a busy picture gets.
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/LImage.h"
+#include "testsupport/DenoiserModelComponent.h"
+#include "testsupport/DibCanvas.h"
 #include "testsupport/StoppedTaskContext.h"
 #include "trace/TraceSetupDialog.h"
 #include "trace/tests/TraceTestPictures.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using trace_tests::FillRect;
@@ -88,6 +91,8 @@ TEST(TraceSetup, ABusyPictureScalesTheDetailDown)
         for (int column = 0; column < 20; ++column)
             FillRect(picture, column * 20 + 5, row * 20 + 5, 6, 6, 0xFF000000u);
     }
+    DenoiserModelComponent model;
+    ASSERT_TRUE(model.SaveZeroModel());
     TraceSetupDialog dialog(picture);
     LNullTaskContext task;
     ASSERT_EQ(dialog.Analyse(task), 0);
@@ -110,6 +115,8 @@ TEST(TraceSetup, TransparentPixelsStayTransparentInThePreview)
     ASSERT_TRUE(MakePicture(picture, 50, 50, 0x00000000u));
     FillRect(picture, 10, 10, 20, 20, 0xFFFF0000u);
     FillRect(picture, 30, 10, 10, 20, 0xFFFFFFFFu);
+    DenoiserModelComponent model;
+    ASSERT_TRUE(model.SaveZeroModel());
     TraceSetupDialog dialog(picture);
     LNullTaskContext task;
     ASSERT_EQ(dialog.Analyse(task), 0);
@@ -120,4 +127,53 @@ TEST(TraceSetup, TransparentPixelsStayTransparentInThePreview)
     EXPECT_EQ(Pixel(dialog.preview.image, 15, 15), 0xFF000000u);
     EXPECT_EQ(Pixel(dialog.preview.image, 35, 15), 0xFFFFFFFFu);
     EXPECT_EQ(&dialog.ChosenImage(), &dialog.preview.image);
+}
+
+namespace {
+
+// The dialog as Auto Trace shows it; once its analysis has run, the preview window's pixels are read
+// off the screen as painted, and the dialog ends.
+class PreviewCapturingDialog : public TraceSetupDialog {
+public:
+    using TraceSetupDialog::TraceSetupDialog;
+    std::unique_ptr<DibCanvas> shown;
+
+    void OnAfterShow() override
+    {
+        TraceSetupDialog::OnAfterShow();
+        HWND window = preview.Handle();
+        RECT client = {};
+        if (window && GetClientRect(window, &client) && client.right > 0 && client.bottom > 0) {
+            UpdateWindow(window);
+            shown = std::make_unique<DibCanvas>(client.right, client.bottom, 0xFF00FF);
+            HDC dc = GetDC(window);
+            BitBlt(shown->dc, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+            ReleaseDC(window, dc);
+        }
+        End(2);
+    }
+};
+
+} // namespace
+
+TEST(TraceSetup, ThePreviewShowsTheBlackAndWhitePicture)
+{
+    // A red disc on white: the analysis turns it black on white, centred in the preview over the
+    // dialog's face colour.
+    LImage picture;
+    ASSERT_TRUE(MakePicture(picture, 80, 80, 0xFFFFFFFFu));
+    trace_tests::FillDisc(picture, 40, 40, 25, 0xFFFF0000u);
+    DenoiserModelComponent model;
+    ASSERT_TRUE(model.SaveZeroModel());
+    PreviewCapturingDialog dialog(picture);
+    EXPECT_FALSE(dialog.Run(nullptr));
+    ASSERT_NE(dialog.shown, nullptr);
+    const DibCanvas& shown = *dialog.shown;
+    ASSERT_GT(shown.width, 100);
+    ASSERT_GT(shown.height, 100);
+    const int cx = shown.width / 2, cy = shown.height / 2;
+    EXPECT_EQ(shown.Pixel(cx, cy), 0x000000u);           // the disc
+    EXPECT_EQ(shown.Pixel(cx - 36, cy - 36), 0xFFFFFFu); // the white around it
+    EXPECT_EQ(shown.Pixel(cx + 36, cy + 36), 0xFFFFFFu);
+    EXPECT_EQ(shown.Pixel(2, 2), GetSysColor(COLOR_BTNFACE) & 0xFFFFFFu); // beside the picture
 }

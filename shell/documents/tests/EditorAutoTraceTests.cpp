@@ -6,6 +6,7 @@
 #include "elements/freehand/PenStroke.h"
 #include "imaging/LImage.h"
 #include "shell/documents/DocumentServices.h"
+#include "testsupport/DenoiserModelComponent.h"
 #include "trace/TraceSetupDialog.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,9 @@ void MakeRedDisc(LImage& picture)
 TEST_F(EditorAutoTraceTest, ARedDiscBecomesOneRedShapeOnANewLayer)
 {
     ASSERT_TRUE(NewRenderedProject());
+    // The denoiser's model as the build ships it (zero weights).
+    DenoiserModelComponent model;
+    ASSERT_TRUE(model.SaveZeroModel());
     DocumentServices services;
     services.traceImage = RunAutoTraceSetup;
     InstallDocumentServices(services);

@@ -27,6 +27,7 @@ winout="Z:${out//\//\\}"
 # Seeded settings: every switch the run asks off, but "wb7l" on (a click without a drag asks the shape's
 # size; a drag must not), the welcome overlay seen and no recovery files.
 editor_seed_settings wb7l
+editor_register_denoiser_model
 key='HKCU\Software\Qib Software\Quorvel'
 "$emulator" reg delete "$key\\RecentFileList" /f >/dev/null 2>&1 || true
 
@@ -99,10 +100,10 @@ shot 9-png
 "$py" - "$out/disc.png" <<'PYEOF'
 import sys
 from PIL import Image, ImageDraw
-image = Image.new("RGB", (400, 300), "white")
+image = Image.new("RGB", (200, 150), "white")
 draw = ImageDraw.Draw(image)
-draw.ellipse((100, 50, 300, 250), fill=(220, 20, 20))
-draw.rectangle((20, 20, 80, 80), fill=(20, 20, 200))
+draw.ellipse((50, 25, 150, 125), fill=(220, 20, 20))
+draw.rectangle((10, 10, 40, 40), fill=(20, 20, 200))
 image.save(sys.argv[1])
 PYEOF
 menu 56 113 107 # File > Open...
@@ -129,7 +130,29 @@ click 367 33 2 # the Edit tab
 shot 11-edit-tab
 click 841 66 2 # Trace (with this run's switches the Edit tab has no path-combination or knife buttons)
 wait_window "Setup Image Tracing Input"
-shot 12-trace-setup
+# Once the analysis has run (the denoiser on this display's software GPU takes a while), the preview
+# shows the picture in black and white: the disc and the square black, the ground white.
+preview_shown() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool search --onlyvisible --name '^Setup Image Tracing Input$' getwindowgeometry --shell 2>/dev/null | head -6)"
+  [ -n "${WIDTH:-}" ] || return 1
+  "$py" - "$keep/12-trace-setup.png" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+x, y, w, h = (int(v) for v in sys.argv[2:6])
+box = im.crop((x, y, x + w, y + h)).getdata()
+black = sum(1 for p in box if p == (0, 0, 0))
+white = sum(1 for p in box if p == (255, 255, 255))
+sys.exit(0 if black > 5000 and white > 10000 else 1)
+PYEOF
+}
+for i in $(seq 120); do
+  shot 12-trace-setup
+  preview_shown && break
+  sleep 2
+done
+check "the set-up dialog's preview shows the picture in black and white" preview_shown
 xdotool key Return
 sleep 8
 xdotool mousemove 800 900; sleep 1
