@@ -242,8 +242,8 @@ void PdfCMap::ReadRanges(const char* text, size_t length)
                             if (item.empty())
                                 continue;
                             entry.texts.push_back(item.size() <= 4
-                                                      ? std::wstring(1, static_cast<wchar_t>(ReadHex(item, 0, 0)))
-                                                      : Units(item));
+                                                          ? std::wstring(1, static_cast<wchar_t>(ReadHex(item, 0, 0)))
+                                                          : Units(item));
                         } else {
                             scanner.Skip();
                         }
@@ -313,8 +313,8 @@ void PdfCMap::ReadCidRanges(const char* text, size_t length)
             if (scanner.NextHexString(lineEnd, lowText) && scanner.NextHexString(lineEnd, highText)) {
                 std::string rest(text + scanner.Position(), lineEnd - scanner.Position());
                 long cid = std::strtol(rest.c_str(), nullptr, 10);
-                m_cidRanges.push_back({ReadHex(lowText, 0, 0), ReadHex(highText, 0, 0),
-                                       cid > 0 ? static_cast<uint32_t>(cid) : 0u});
+                m_cidRanges.push_back(
+                        {ReadHex(lowText, 0, 0), ReadHex(highText, 0, 0), cid > 0 ? static_cast<uint32_t>(cid) : 0u});
             }
             scanner.NextLine();
         }

@@ -17,7 +17,8 @@ const char* PdfTableEncoding::GlyphName(uint16_t code) const
     return code > 255 ? nullptr : m_names[code];
 }
 
-PdfWinAnsiEncoding::PdfWinAnsiEncoding() : PdfTableEncoding(kPdfWinAnsiNames, kPdfWinAnsiUnicode) {}
+PdfWinAnsiEncoding::PdfWinAnsiEncoding() : PdfTableEncoding(kPdfWinAnsiNames, kPdfWinAnsiUnicode)
+{}
 
 uint16_t PdfWinAnsiEncoding::CodeToUnicode(uint16_t code) const
 {
@@ -31,11 +32,16 @@ const char* PdfWinAnsiEncoding::GlyphName(uint16_t code) const
     return !name && code > 32 ? "bullet" : name;
 }
 
-PdfMacRomanEncoding::PdfMacRomanEncoding() : PdfTableEncoding(kPdfMacRomanNames, kPdfMacRomanUnicode) {}
-PdfMacExpertEncoding::PdfMacExpertEncoding() : PdfTableEncoding(kPdfMacExpertNames, kPdfMacExpertUnicode) {}
-PdfStandardEncoding::PdfStandardEncoding() : PdfTableEncoding(kPdfStandardNames, kPdfStandardUnicode) {}
-PdfDocEncoding::PdfDocEncoding() : PdfTableEncoding(kPdfPdfDocNames, kPdfPdfDocUnicode) {}
-PdfSymbolEncoding::PdfSymbolEncoding() : PdfTableEncoding(kPdfSymbolNames, nullptr) {}
+PdfMacRomanEncoding::PdfMacRomanEncoding() : PdfTableEncoding(kPdfMacRomanNames, kPdfMacRomanUnicode)
+{}
+PdfMacExpertEncoding::PdfMacExpertEncoding() : PdfTableEncoding(kPdfMacExpertNames, kPdfMacExpertUnicode)
+{}
+PdfStandardEncoding::PdfStandardEncoding() : PdfTableEncoding(kPdfStandardNames, kPdfStandardUnicode)
+{}
+PdfDocEncoding::PdfDocEncoding() : PdfTableEncoding(kPdfPdfDocNames, kPdfPdfDocUnicode)
+{}
+PdfSymbolEncoding::PdfSymbolEncoding() : PdfTableEncoding(kPdfSymbolNames, nullptr)
+{}
 PdfZapfDingbatsEncoding::PdfZapfDingbatsEncoding() : PdfTableEncoding(kPdfZapfDingbatsNames, kPdfZapfDingbatsUnicode)
 {}
 

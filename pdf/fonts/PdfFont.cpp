@@ -23,58 +23,58 @@ struct Alias {
 };
 
 const Alias kAliases[] = {
-    {"Arial", "Helvetica"},
-    {"ArialMT", "Helvetica"},
-    {"Arial,Bold", "Helvetica-Bold"},
-    {"Arial-Bold", "Helvetica-Bold"},
-    {"Arial-BoldMT", "Helvetica-Bold"},
-    {"Arial,BoldItalic", "Helvetica-BoldOblique"},
-    {"Arial-BoldItalic", "Helvetica-BoldOblique"},
-    {"Arial-BoldItalicMT", "Helvetica-BoldOblique"},
-    {"Arial,Italic", "Helvetica-Oblique"},
-    {"Arial-Italic", "Helvetica-Oblique"},
-    {"Arial-ItalicMT", "Helvetica-Oblique"},
-    {"Courier,Bold", "Courier-Bold"},
-    {"CourierNew,Bold", "Courier-Bold"},
-    {"CourierNew-Bold", "Courier-Bold"},
-    {"CourierNewPS-BoldMT", "Courier-Bold"},
-    {"Courier,BoldItalic", "Courier-BoldOblique"},
-    {"CourierNew,BoldItalic", "Courier-BoldOblique"},
-    {"CourierNew-BoldItalic", "Courier-BoldOblique"},
-    {"CourierNewPS-BoldItalicMT", "Courier-BoldOblique"},
-    {"Courier,Italic", "Courier-Oblique"},
-    {"CourierNew,Italic", "Courier-Oblique"},
-    {"CourierNew-Italic", "Courier-Oblique"},
-    {"CourierNewPS-ItalicMT", "Courier-Oblique"},
-    {"CourierNew", "Courier"},
-    {"CourierNewPSMT", "Courier"},
-    {"Helvetica,Bold", "Helvetica-Bold"},
-    {"Helvetica,BoldItalic", "Helvetica-BoldOblique"},
-    {"Helvetica-BoldItalic", "Helvetica-BoldOblique"},
-    {"Helvetica,Italic", "Helvetica-Oblique"},
-    {"Helvetica-Italic", "Helvetica-Oblique"},
-    {"Symbol,Bold", "Symbol"},
-    {"Symbol,BoldItalic", "Symbol"},
-    {"Symbol,Italic", "Symbol"},
-    {"TimesNewRoman", "Times-Roman"},
-    {"TimesNewRomanPS", "Times-Roman"},
-    {"TimesNewRomanPSMT", "Times-Roman"},
-    {"TimesNewRoman,Bold", "Times-Bold"},
-    {"TimesNewRoman-Bold", "Times-Bold"},
-    {"TimesNewRomanPS-Bold", "Times-Bold"},
-    {"TimesNewRomanPS-BoldMT", "Times-Bold"},
-    {"TimesNewRomanPSMT,Bold", "Times-Bold"},
-    {"TimesNewRoman,BoldItalic", "Times-BoldItalic"},
-    {"TimesNewRoman-BoldItalic", "Times-BoldItalic"},
-    {"TimesNewRomanPS-BoldItalic", "Times-BoldItalic"},
-    {"TimesNewRomanPS-BoldItalicMT", "Times-BoldItalic"},
-    {"TimesNewRomanPSMT,BoldItalic", "Times-BoldItalic"},
-    {"TimesNewRoman,Italic", "Times-Italic"},
-    {"TimesNewRoman-Italic", "Times-Italic"},
-    {"TimesNewRomanPS-Italic", "Times-Italic"},
-    {"TimesNewRomanPS-ItalicMT", "Times-Italic"},
-    {"TimesNewRomanPSMT,Italic", "Times-Italic"},
-    {"ZaDb", "ZapfDingbats"},
+        {"Arial", "Helvetica"},
+        {"ArialMT", "Helvetica"},
+        {"Arial,Bold", "Helvetica-Bold"},
+        {"Arial-Bold", "Helvetica-Bold"},
+        {"Arial-BoldMT", "Helvetica-Bold"},
+        {"Arial,BoldItalic", "Helvetica-BoldOblique"},
+        {"Arial-BoldItalic", "Helvetica-BoldOblique"},
+        {"Arial-BoldItalicMT", "Helvetica-BoldOblique"},
+        {"Arial,Italic", "Helvetica-Oblique"},
+        {"Arial-Italic", "Helvetica-Oblique"},
+        {"Arial-ItalicMT", "Helvetica-Oblique"},
+        {"Courier,Bold", "Courier-Bold"},
+        {"CourierNew,Bold", "Courier-Bold"},
+        {"CourierNew-Bold", "Courier-Bold"},
+        {"CourierNewPS-BoldMT", "Courier-Bold"},
+        {"Courier,BoldItalic", "Courier-BoldOblique"},
+        {"CourierNew,BoldItalic", "Courier-BoldOblique"},
+        {"CourierNew-BoldItalic", "Courier-BoldOblique"},
+        {"CourierNewPS-BoldItalicMT", "Courier-BoldOblique"},
+        {"Courier,Italic", "Courier-Oblique"},
+        {"CourierNew,Italic", "Courier-Oblique"},
+        {"CourierNew-Italic", "Courier-Oblique"},
+        {"CourierNewPS-ItalicMT", "Courier-Oblique"},
+        {"CourierNew", "Courier"},
+        {"CourierNewPSMT", "Courier"},
+        {"Helvetica,Bold", "Helvetica-Bold"},
+        {"Helvetica,BoldItalic", "Helvetica-BoldOblique"},
+        {"Helvetica-BoldItalic", "Helvetica-BoldOblique"},
+        {"Helvetica,Italic", "Helvetica-Oblique"},
+        {"Helvetica-Italic", "Helvetica-Oblique"},
+        {"Symbol,Bold", "Symbol"},
+        {"Symbol,BoldItalic", "Symbol"},
+        {"Symbol,Italic", "Symbol"},
+        {"TimesNewRoman", "Times-Roman"},
+        {"TimesNewRomanPS", "Times-Roman"},
+        {"TimesNewRomanPSMT", "Times-Roman"},
+        {"TimesNewRoman,Bold", "Times-Bold"},
+        {"TimesNewRoman-Bold", "Times-Bold"},
+        {"TimesNewRomanPS-Bold", "Times-Bold"},
+        {"TimesNewRomanPS-BoldMT", "Times-Bold"},
+        {"TimesNewRomanPSMT,Bold", "Times-Bold"},
+        {"TimesNewRoman,BoldItalic", "Times-BoldItalic"},
+        {"TimesNewRoman-BoldItalic", "Times-BoldItalic"},
+        {"TimesNewRomanPS-BoldItalic", "Times-BoldItalic"},
+        {"TimesNewRomanPS-BoldItalicMT", "Times-BoldItalic"},
+        {"TimesNewRomanPSMT,BoldItalic", "Times-BoldItalic"},
+        {"TimesNewRoman,Italic", "Times-Italic"},
+        {"TimesNewRoman-Italic", "Times-Italic"},
+        {"TimesNewRomanPS-Italic", "Times-Italic"},
+        {"TimesNewRomanPS-ItalicMT", "Times-Italic"},
+        {"TimesNewRomanPSMT,Italic", "Times-Italic"},
+        {"ZaDb", "ZapfDingbats"},
 };
 
 PdfPtr<PdfDictionary> ResolveDictionary(PdfObject* object)
@@ -130,8 +130,7 @@ std::wstring Widen(const std::string& text, size_t maxUnits = 259)
     if (units <= 0)
         units = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring out(static_cast<size_t>(units > 0 ? units : 0), L'\0');
-    if (units > 0 &&
-        !MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], units))
+    if (units > 0 && !MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], units))
         MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &out[0], units);
     if (out.size() > maxUnits)
         out.resize(maxUnits);
@@ -150,8 +149,9 @@ std::wstring Squeezed(const std::wstring& name)
 
 bool EqualNoCase(const std::wstring& a, const std::wstring& b)
 {
-    return a.size() == b.size() && CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
-                                                  b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
+    return a.size() == b.size() &&
+           CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                          static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
 void ReadCidWidths(PdfFont& font, const PdfDictionary& dictionary)

@@ -18,10 +18,10 @@
 namespace {
 
 const char* const kEntryNames[] = {
-    "FT_Init_FreeType",     "FT_Done_FreeType", "FT_New_Face",       "FT_New_Memory_Face", "FT_Done_Face",
-    "FT_Set_Char_Size",     "FT_Select_Charmap", "FT_Set_Charmap",   "FT_Get_Char_Index",  "FT_Load_Glyph",
-    "FT_Load_Char",         "FT_Render_Glyph",  "FT_Get_Glyph",      "FT_Glyph_To_Bitmap", "FT_Done_Glyph",
-    "FT_Outline_Decompose", "FT_Get_Name_Index", "FT_Set_Transform", "FT_Get_Glyph_Name",
+        "FT_Init_FreeType",     "FT_Done_FreeType",  "FT_New_Face",      "FT_New_Memory_Face", "FT_Done_Face",
+        "FT_Set_Char_Size",     "FT_Select_Charmap", "FT_Set_Charmap",   "FT_Get_Char_Index",  "FT_Load_Glyph",
+        "FT_Load_Char",         "FT_Render_Glyph",   "FT_Get_Glyph",     "FT_Glyph_To_Bitmap", "FT_Done_Glyph",
+        "FT_Outline_Decompose", "FT_Get_Name_Index", "FT_Set_Transform", "FT_Get_Glyph_Name",
 };
 constexpr int kEntryCount = sizeof(kEntryNames) / sizeof(kEntryNames[0]);
 
@@ -32,20 +32,14 @@ struct FreeTypeApi {
 
     decltype(&FT_Init_FreeType) Init() const { return EntryAs<decltype(&FT_Init_FreeType)>(entries[0]); }
     decltype(&FT_Done_FreeType) Done() const { return EntryAs<decltype(&FT_Done_FreeType)>(entries[1]); }
-    decltype(&FT_New_Memory_Face) NewMemoryFace() const
-    {
-        return EntryAs<decltype(&FT_New_Memory_Face)>(entries[3]);
-    }
+    decltype(&FT_New_Memory_Face) NewMemoryFace() const { return EntryAs<decltype(&FT_New_Memory_Face)>(entries[3]); }
     decltype(&FT_Done_Face) DoneFace() const { return EntryAs<decltype(&FT_Done_Face)>(entries[4]); }
     decltype(&FT_Set_Char_Size) SetCharSize() const { return EntryAs<decltype(&FT_Set_Char_Size)>(entries[5]); }
     decltype(&FT_Select_Charmap) SelectCharmap() const { return EntryAs<decltype(&FT_Select_Charmap)>(entries[6]); }
     decltype(&FT_Set_Charmap) SetCharmap() const { return EntryAs<decltype(&FT_Set_Charmap)>(entries[7]); }
     decltype(&FT_Get_Char_Index) CharIndex() const { return EntryAs<decltype(&FT_Get_Char_Index)>(entries[8]); }
     decltype(&FT_Load_Glyph) LoadGlyph() const { return EntryAs<decltype(&FT_Load_Glyph)>(entries[9]); }
-    decltype(&FT_Outline_Decompose) Decompose() const
-    {
-        return EntryAs<decltype(&FT_Outline_Decompose)>(entries[15]);
-    }
+    decltype(&FT_Outline_Decompose) Decompose() const { return EntryAs<decltype(&FT_Outline_Decompose)>(entries[15]); }
     decltype(&FT_Get_Name_Index) NameIndex() const { return EntryAs<decltype(&FT_Get_Name_Index)>(entries[16]); }
     decltype(&FT_Set_Transform) SetTransform() const { return EntryAs<decltype(&FT_Set_Transform)>(entries[17]); }
 };

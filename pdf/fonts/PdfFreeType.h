@@ -14,10 +14,10 @@ class PdfPath;
 constexpr wchar_t kFreeTypeComponent[] = L"freetype";
 
 // Charmap encodings (FreeType's tags).
-constexpr uint32_t kFtEncodingUnicode = 0x756E6963;     // "unic"
-constexpr uint32_t kFtEncodingMsSymbol = 0x73796D62;    // "symb"
-constexpr uint32_t kFtEncodingAppleRoman = 0x61726D6E;  // "armn"
-constexpr uint32_t kFtEncodingAdobeCustom = 0x41444243; // "ADBC"
+constexpr uint32_t kFtEncodingUnicode = 0x756E6963;       // "unic"
+constexpr uint32_t kFtEncodingMsSymbol = 0x73796D62;      // "symb"
+constexpr uint32_t kFtEncodingAppleRoman = 0x61726D6E;    // "armn"
+constexpr uint32_t kFtEncodingAdobeCustom = 0x41444243;   // "ADBC"
 constexpr uint32_t kFtEncodingAdobeStandard = 0x41444F42; // "ADOB"
 
 // True when the component could be loaded, every entry point was found and a library initialises.

@@ -188,8 +188,8 @@ bool PdfGdipDevice::DrawOneGlyph(const PdfGlyphRecord& glyph)
             const bool trueType = font->subtype == kPdfFontTrueType;
             // Glyph names first where the PDF names its glyphs: Differences, or a named base encoding of a
             // font that is not TrueType (whose own built-in encoding may differ from it).
-            if (encoding && ((differences && differences->HasDifferences()) || (!trueType && differences &&
-                                                                                 differences->Base())))
+            if (encoding &&
+                ((differences && differences->HasDifferences()) || (!trueType && differences && differences->Base())))
                 found = GlyphOutlineByName(face, encoding->GlyphName(static_cast<uint16_t>(glyph.code)), path);
             if (!found) {
                 uint32_t index = FaceCharIndex(face, glyph.code);

@@ -14,26 +14,26 @@ struct StandardFontInfo {
 };
 
 const StandardFontInfo kStandardFonts[14] = {
-    {"Times-Roman", L"Times New Roman", 0, kTimesRomanWidths, &kTimesRomanWidthsCount, 0},
-    {"Times-BoldItalic", L"Times New Roman", 17, kTimesBoldItalicWidths, &kTimesBoldItalicWidthsCount, 0},
-    {"Times-Bold", L"Times New Roman", 1, kTimesBoldWidths, &kTimesBoldWidthsCount, 0},
-    {"Times-Italic", L"Times New Roman", 16, kTimesItalicWidths, &kTimesItalicWidthsCount, 0},
-    {"Helvetica", L"Arial", 0, kHelveticaWidths, &kHelveticaWidthsCount, 0},
-    {"Helvetica-Bold", L"Arial", 1, kHelveticaBoldWidths, &kHelveticaBoldWidthsCount, 0},
-    {"Helvetica-BoldOblique", L"Arial", 17, kHelveticaBoldWidths, &kHelveticaBoldWidthsCount, 0},
-    {"Helvetica-Oblique", L"Arial", 16, kHelveticaWidths, &kHelveticaWidthsCount, 0},
-    {"Courier", L"Courier New", 0, kCourierWidths, &kCourierWidthsCount, 0},
-    {"Courier-Bold", L"Courier New", 1, kCourierWidths, &kCourierWidthsCount, 0},
-    {"Courier-Oblique", L"Courier New", 16, kCourierWidths, &kCourierWidthsCount, 0},
-    {"Courier-BoldOblique", L"Courier New", 17, kCourierWidths, &kCourierWidthsCount, 0},
-    {"ZapfDingbats", L"ZapfDingbats", 0, kZapfDingbatsWidths, &kZapfDingbatsWidthsCount, 2},
-    {"Symbol", L"Symbol", 0, kSymbolWidths, &kSymbolWidthsCount, 1},
+        {"Times-Roman", L"Times New Roman", 0, kTimesRomanWidths, &kTimesRomanWidthsCount, 0},
+        {"Times-BoldItalic", L"Times New Roman", 17, kTimesBoldItalicWidths, &kTimesBoldItalicWidthsCount, 0},
+        {"Times-Bold", L"Times New Roman", 1, kTimesBoldWidths, &kTimesBoldWidthsCount, 0},
+        {"Times-Italic", L"Times New Roman", 16, kTimesItalicWidths, &kTimesItalicWidthsCount, 0},
+        {"Helvetica", L"Arial", 0, kHelveticaWidths, &kHelveticaWidthsCount, 0},
+        {"Helvetica-Bold", L"Arial", 1, kHelveticaBoldWidths, &kHelveticaBoldWidthsCount, 0},
+        {"Helvetica-BoldOblique", L"Arial", 17, kHelveticaBoldWidths, &kHelveticaBoldWidthsCount, 0},
+        {"Helvetica-Oblique", L"Arial", 16, kHelveticaWidths, &kHelveticaWidthsCount, 0},
+        {"Courier", L"Courier New", 0, kCourierWidths, &kCourierWidthsCount, 0},
+        {"Courier-Bold", L"Courier New", 1, kCourierWidths, &kCourierWidthsCount, 0},
+        {"Courier-Oblique", L"Courier New", 16, kCourierWidths, &kCourierWidthsCount, 0},
+        {"Courier-BoldOblique", L"Courier New", 17, kCourierWidths, &kCourierWidthsCount, 0},
+        {"ZapfDingbats", L"ZapfDingbats", 0, kZapfDingbatsWidths, &kZapfDingbatsWidthsCount, 2},
+        {"Symbol", L"Symbol", 0, kSymbolWidths, &kSymbolWidthsCount, 1},
 };
 
 } // namespace
 
 PdfStandardFont::PdfStandardFont(int index)
-    : m_index(index), m_table(kStandardFonts[index].table), m_count(*kStandardFonts[index].count)
+        : m_index(index), m_table(kStandardFonts[index].table), m_count(*kStandardFonts[index].count)
 {
     const StandardFontInfo& info = kStandardFonts[index];
     subtype = kPdfFontType1;

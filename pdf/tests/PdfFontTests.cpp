@@ -180,11 +180,10 @@ TEST(PdfFonts, SimpleFontWidthsAndNames)
 {
     PdfResourceCache cache;
     // FirstChar 32 with ten widths: 41 has its width, 42 and 31 the MissingWidth.
-    PdfPtr<PdfFont> font =
-            FontFromText("<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FirstChar 32 /LastChar 41 "
-                         "/Widths [100 101 102 103 104 105 106 107 108 109] "
-                         "/FontDescriptor << /Type /FontDescriptor /MissingWidth 77 >> >>",
-                         cache);
+    PdfPtr<PdfFont> font = FontFromText("<< /Type /Font /Subtype /TrueType /BaseFont /Foo /FirstChar 32 /LastChar 41 "
+                                        "/Widths [100 101 102 103 104 105 106 107 108 109] "
+                                        "/FontDescriptor << /Type /FontDescriptor /MissingWidth 77 >> >>",
+                                        cache);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->CharWidth(41), 109);
     EXPECT_EQ(font->CharWidth(42), 77);
@@ -310,12 +309,12 @@ TEST(PdfStandardFonts, MetricsMatchTheAfmFiles)
         const char* afm;
     };
     const Check checks[] = {
-            {"Helvetica", "NimbusSans-Regular"},       {"Helvetica-Oblique", "NimbusSans-Regular"},
-            {"Helvetica-Bold", "NimbusSans-Bold"},     {"Helvetica-BoldOblique", "NimbusSans-Bold"},
-            {"Times-Roman", "NimbusRoman-Regular"},    {"Times-Bold", "NimbusRoman-Bold"},
-            {"Times-Italic", "NimbusRoman-Italic"},    {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
-            {"Courier", "NimbusMonoPS-Regular"},       {"Courier-BoldOblique", "NimbusMonoPS-Regular"},
-            {"Symbol", "StandardSymbolsPS"},           {"ZapfDingbats", "D050000L"},
+            {"Helvetica", "NimbusSans-Regular"},    {"Helvetica-Oblique", "NimbusSans-Regular"},
+            {"Helvetica-Bold", "NimbusSans-Bold"},  {"Helvetica-BoldOblique", "NimbusSans-Bold"},
+            {"Times-Roman", "NimbusRoman-Regular"}, {"Times-Bold", "NimbusRoman-Bold"},
+            {"Times-Italic", "NimbusRoman-Italic"}, {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
+            {"Courier", "NimbusMonoPS-Regular"},    {"Courier-BoldOblique", "NimbusMonoPS-Regular"},
+            {"Symbol", "StandardSymbolsPS"},        {"ZapfDingbats", "D050000L"},
     };
     for (const Check& check : checks) {
         SCOPED_TRACE(check.font);
