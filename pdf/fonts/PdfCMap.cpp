@@ -2,6 +2,7 @@
 
 #include "foundation/memory/ByteSearch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -232,14 +233,16 @@ void PdfCMap::ReadRanges(const char* text, size_t length)
                 uint32_t high = ReadHex(highText, 0, 0);
                 scanner.SkipBlanks(lineEnd);
                 if (scanner.Peek() == '[') {
-                    // The array may run over several lines; the next entry starts on the line after "]".
+                    // The array may run over several lines; the next entry starts on the line after "]". Texts
+                    // beyond the range's codes are never looked up and are not kept.
                     scanner.Skip();
                     ArrayRangeEntry entry{low, high, {}};
+                    const uint64_t codes = high >= low ? uint64_t(high) - low + 1 : 0;
                     std::string item;
                     while (!scanner.AtEnd() && scanner.Peek() != ']') {
                         if (scanner.Peek() == '<') {
                             scanner.HexString(length, item);
-                            if (item.empty())
+                            if (item.empty() || entry.texts.size() >= codes)
                                 continue;
                             entry.texts.push_back(item.size() <= 4
                                                           ? std::wstring(1, static_cast<wchar_t>(ReadHex(item, 0, 0)))
@@ -311,7 +314,8 @@ void PdfCMap::ReadCidRanges(const char* text, size_t length)
             size_t lineEnd = scanner.LineEnd();
             std::string lowText, highText;
             if (scanner.NextHexString(lineEnd, lowText) && scanner.NextHexString(lineEnd, highText)) {
-                std::string rest(text + scanner.Position(), lineEnd - scanner.Position());
+                const size_t from = std::min(scanner.Position(), lineEnd);
+                std::string rest(text + from, lineEnd - from);
                 long cid = std::strtol(rest.c_str(), nullptr, 10);
                 m_cidRanges.push_back(
                         {ReadHex(lowText, 0, 0), ReadHex(highText, 0, 0), cid > 0 ? static_cast<uint32_t>(cid) : 0u});

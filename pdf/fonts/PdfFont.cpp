@@ -8,8 +8,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwctype>
+#include <limits>
 
 namespace {
 
@@ -162,18 +165,17 @@ void ReadCidWidths(PdfFont& font, const PdfDictionary& dictionary)
     PdfPtr<PdfArray> w = ResolveArray(dictionary.Get("W").Get());
     if (!w)
         return;
-    auto setWidth = [&font](uint32_t cid, double width) {
-        for (auto& entry : font.cidWidths) {
-            if (entry.first == cid) {
-                entry.second = static_cast<float>(width);
-                return;
-            }
-        }
-        font.cidWidths.insert(font.cidWidths.begin(), {cid, static_cast<float>(width)});
+    auto setWidth = [&font](int64_t cid, double width) {
+        if (cid < 0 || cid > 0xFFFF)
+            return;
+        if (font.cidWidths.size() <= static_cast<size_t>(cid))
+            font.cidWidths.resize(static_cast<size_t>(cid) + 1, std::numeric_limits<float>::quiet_NaN());
+        font.cidWidths[static_cast<size_t>(cid)] = static_cast<float>(width);
     };
-    // A range of CIDs is stored one by one; a huge range is cut so that a hostile file cannot ask for
-    // billions of entries.
+    // A range is stored CID by CID, so one group covers at most the 65536 CIDs that can be kept, and a
+    // hostile W that names them over and over ends once four times that many were stored.
     constexpr int64_t kMaxCidsPerGroup = 65536;
+    int64_t budget = 4 * kMaxCidsPerGroup;
     int32_t i = 0;
     while (i < w->Count()) {
         PdfObject* first = w->Peek(i);
@@ -191,8 +193,11 @@ void ReadCidWidths(PdfFont& font, const PdfDictionary& dictionary)
                     ok = false;
                     break;
                 }
-                setWidth(static_cast<uint32_t>(c + k), width);
+                setWidth(c + k, width);
             }
+            budget -= list->Count();
+            if (budget < 0)
+                break;
             if (!ok)
                 break;
             i += 2;
@@ -201,8 +206,12 @@ void ReadCidWidths(PdfFont& font, const PdfDictionary& dictionary)
             double width = 0;
             if (!w->NumberAt(i + 2, width))
                 break;
-            for (int64_t cid = c; cid <= c2 && cid - c < kMaxCidsPerGroup; ++cid)
-                setWidth(static_cast<uint32_t>(cid), width);
+            const int64_t last = std::min<int64_t>(c2, 0xFFFF);
+            for (int64_t cid = c; cid <= last; ++cid)
+                setWidth(cid, width);
+            budget -= last >= c ? last - c + 1 : 0;
+            if (budget < 0)
+                break;
             i += 3;
         } else {
             break;
@@ -299,9 +308,8 @@ double PdfFont::CharWidth(uint32_t code) const
     if (descendant)
         return descendant->CharWidth(code);
     if (subtype == kPdfFontCIDType0 || subtype == kPdfFontCIDType2) {
-        for (const auto& entry : cidWidths)
-            if (entry.first == code)
-                return entry.second;
+        if (code < cidWidths.size() && !std::isnan(cidWidths[code]))
+            return cidWidths[code];
         return defaultWidth;
     }
     double fallback = descriptor ? descriptor->missingWidth : 0;

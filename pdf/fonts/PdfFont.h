@@ -116,8 +116,10 @@ public:
     std::unique_ptr<PdfEncoding> encoding;
     PdfPtr<PdfFont> standardMetrics;
     int32_t defaultWidth = 1000;
-    std::vector<std::pair<uint32_t, float>> cidWidths; // newest first
-    std::string cidToGidMap;                           // empty: identity
+    // The W widths by CID (NaN: not given; the last W entry of a CID wins). CIDs beyond 65535, which no
+    // two-byte code reaches, are not kept.
+    std::vector<float> cidWidths;
+    std::string cidToGidMap; // empty: identity
     bool hasCidToGidMap = false;
     std::unique_ptr<PdfType3Font> type3;
     PdfPtr<PdfStream> glyphProcs[256];

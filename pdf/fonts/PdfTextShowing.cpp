@@ -13,8 +13,14 @@
 
 namespace {
 
-// Type3 glyph procedures that show text of their own font nest at most this deep.
+// Type3 glyph procedures that show text of their own font nest at most this deep, and one glyph of a
+// page runs at most this many nested procedures: two glyphs a level would otherwise cost 2^8 runs.
 constexpr int kMaxType3Depth = 8;
+constexpr int kMaxNestedType3Runs = 4;
+
+// The glyph procedures running on this thread, and the nested runs the outermost one may still start.
+thread_local int t_type3Depth = 0;
+thread_local int t_nestedType3Runs = 0;
 
 // The length of the Type3 font matrix's first row (1 without a matrix).
 double Type3Scale(const PdfFont& font)
@@ -104,6 +110,10 @@ int PdfContentInterpreter::RunType3Glyph(PdfFont& font, PdfStream* procedure, do
         return 2;
     if (m_depth + 1 > kMaxType3Depth)
         return 0;
+    if (t_type3Depth == 0)
+        t_nestedType3Runs = kMaxNestedType3Runs;
+    else if (t_nestedType3Runs-- <= 0)
+        return 0;
     SaveState();
     PdfGraphicsState& gs = m_device.State();
     PdfResources own(m_resources ? m_resources->Cache() : nullptr);
@@ -125,7 +135,9 @@ int PdfContentInterpreter::RunType3Glyph(PdfFont& font, PdfStream* procedure, do
     if (!procedure->decodeAttempted && procedure->decoded.empty())
         procedure->Decode();
     const std::string& content = procedure->decoded;
+    ++t_type3Depth;
     int result = nested.Run(reinterpret_cast<const uint8_t*>(content.data()), content.size(), task, true);
+    --t_type3Depth;
     if (result == 0 && nested.GlyphMetrics() != 0)
         width = nested.GlyphWidth() * Type3Scale(font);
     RestoreState();
