@@ -3,6 +3,9 @@
 #include "pdf/PdfLexer.h"
 #include "pdf/PdfStream.h"
 #include "pdf/colour/PdfColorSpace.h"
+#include "pdf/fonts/PdfCMap.h"
+#include "pdf/fonts/PdfFont.h"
+#include "pdf/fonts/PdfFreeType.h"
 #include "pdf/colour/PdfFunction.h"
 #include "pdf/filters/PdfFilterChain.h"
 #include "pdf/images/PdfImage.h"
@@ -11,6 +14,7 @@
 #include "pdf/render/PdfPageRender.h"
 #include "imaging/LImage.h"
 #include "testsupport/BuiltZlibLookup.h"
+#include "testsupport/TempFilePath.h"
 #include "mutation/MutationReaders.h"
 #include "net/MailAccounts.h"
 #include "net/DropboxStorage.h"
@@ -1410,6 +1414,100 @@ void ReadPdfImages(const ReaderInput& input)
     }
 }
 
+// ToUnicode CMap bytes: parsed, codes over the two-byte range looked up, and a Type0 font over the map
+// cutting a string of the first kilobyte of the same bytes into characters.
+void ReadPdfCMap(const ReaderInput& input)
+{
+    PdfCMap map;
+    map.Parse(input.bytes, input.size);
+    std::wstring text;
+    for (uint32_t code = 0; code < 0x10000; code += 97)
+        map.MapToUnicode(code, text);
+    PdfFont font;
+    font.subtype = kPdfFontType0;
+    font.toUnicode = std::make_unique<PdfCMap>(map);
+    const size_t count = input.size < 1024 ? input.size : 1024;
+    size_t at = 0;
+    while (at < count) {
+        size_t consumed = 0;
+        uint32_t code = 0;
+        double width = 0;
+        font.DecodeChar(input.bytes + at, count - at, consumed, code, text, width);
+        if (consumed == 0)
+            break;
+        at += consumed;
+    }
+}
+
+// Finds the zlib and FreeType components of this build, installing nothing.
+bool FindBuiltFontComponents(const wchar_t* componentName, wchar_t* outPath)
+{
+    if (std::wcscmp(componentName, kFreeTypeComponent) == 0) {
+        std::wcsncpy(outPath, BuiltComponentPath(QUORVEL_FREETYPE_FILE).c_str(), 259);
+        outPath[259] = 0;
+        return true;
+    }
+    return FindBuiltZlibComponent(componentName, outPath);
+}
+
+bool EnsureBuiltFontComponents(LTaskContext*, const wchar_t* componentName, wchar_t* outPath)
+{
+    return FindBuiltFontComponents(componentName, outPath);
+}
+
+// A font dictionary with its program: the dictionary's text, the line "stream", then the program's bytes,
+// which become object 7 (the dictionary refers to them as "7 0 R"). The font is used by a page of every
+// kind of string and drawn at 72 dpi through the GDI+ device, FreeType included.
+void ReadPdfFont(const ReaderInput& input)
+{
+    static const ComponentLookup kLookup = {FindBuiltFontComponents, EnsureBuiltFontComponents, nullptr, nullptr};
+    static const bool installed = (InstallComponentLookup(&kLookup), true);
+    (void)installed;
+    const std::string bytes(reinterpret_cast<const char*>(input.bytes), input.size);
+    const size_t split = bytes.find("\nstream\n");
+    const std::string dictionary = split == std::string::npos ? bytes : bytes.substr(0, split);
+    const std::string program = split == std::string::npos ? std::string() : bytes.substr(split + 8);
+    const std::string content = "BT /F1 24 Tf 5 40 Td (Hello, world! \x01\x02\xE9\xFF) Tj <00410042FFFF> Tj "
+                                "[(A) -300 (V)] TJ 1 Tr (x) Tj 7 Tr (y) Tj ET";
+    const std::string objects[] = {
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 60] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+            ">> >> >>",
+            "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+            dictionary,
+            "<< /Type /FontDescriptor /FontName /Mutated /Flags 32 /FontFile2 7 0 R >>",
+            "<< /Length " + std::to_string(program.size()) + " >>\nstream\n" + program + "\nendstream",
+    };
+    std::string file = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < sizeof(objects) / sizeof(objects[0]); ++i) {
+        offsets.push_back(file.size());
+        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = file.size();
+    file += "xref\n0 8\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
+        file += line;
+    }
+    file += "trailer\n<< /Size 8 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    TempFilePath path;
+    path.Write(file);
+    LNullTaskContext task;
+    LPDFDocument document;
+    if (document.Open(task, path.c_str(), 0, L"") != 0)
+        return;
+    PdfResourceCache cache(document.File());
+    PdfPageRenderRequest request;
+    request.document = &document;
+    request.cache = &cache;
+    request.firstPage = request.lastPage = 1;
+    request.xResolution = request.yResolution = 72;
+    RenderPdfPage(task, request);
+}
+
 } // namespace
 
 const MutationReader kMutationReaders[] = {
@@ -1443,6 +1541,8 @@ const MutationReader kMutationReaders[] = {
         {"pdf-image", "pdf-image", InputForm::Bytes, ReadPdfImages, 0},
         {"pdf-content", "pdf-content", InputForm::Bytes, ReadPdfContent, 0},
         {"pdf-page", "pdf", InputForm::File, ReadPdfPages, 0},
+        {"pdf-cmap", "pdf-cmap", InputForm::Bytes, ReadPdfCMap, 0},
+        {"pdf-font", "pdf-font", InputForm::Bytes, ReadPdfFont, 0},
         {"denoiser-model", "denoiser-model", InputForm::File, ReadDenoiserModel, 0},
         {"lzw", "lzw", InputForm::Bytes, ReadLzw, 0},
         {"bits", "lzw", InputForm::Bytes, ReadBits, 0},

@@ -3,7 +3,8 @@
 # by its scripts/build-<name>.sh: FFmpeg's headers and the video component's DLLs (the 32-bit build uses
 # the same headers and loads no DLL), the codec libraries and archive tools, OpenJPEG (a DLL) and libpgf (a
 # static library) that CMake builds the "jasper" and "libpgf3" component DLLs on, libtiff (a static library
-# under the "ccittfax3" component DLL), and the HEIF, camera RAW and JBIG2 decoding programs. The tests,
+# under the "ccittfax3" component DLL), the HEIF, camera RAW and JBIG2 decoding programs, and FreeType (the
+# "freetype" component DLL, with its headers). The tests,
 # benchmarks and the mutation run register their folders as components.
 # Each build holds its own lock; packages and source lists are set up first. Prints each dependency's
 # time on stderr and one CMake option a component (-DQUORVEL_<NAME>_DIR=folder) on stdout; exits 1
@@ -11,7 +12,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=(libheif:LIBHEIF ffmpeg:FFMPEG 7zip:SEVENZIP zlib:ZLIB libjpeg:LIBJPEG lcms:LCMS infozip:INFOZIP
-      openjpeg:OPENJPEG libpgf:LIBPGF dcraw:DCRAW libtiff:LIBTIFF jbig2dec:JBIG2DEC)
+      openjpeg:OPENJPEG libpgf:LIBPGF dcraw:DCRAW libtiff:LIBTIFF jbig2dec:JBIG2DEC freetype:FREETYPE)
 "$root/scripts/install-deps.sh" >&2
 (. "$root/scripts/cross-build-lib.sh" && cross_add_source_lists)
 dep_out=$(mktemp -d)

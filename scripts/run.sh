@@ -41,7 +41,7 @@ fi
 "$QUORVEL_WINE" reg add 'HKCU\Software\Qib Software\Components\mldenoiser_float' /v Path \
   /d "Z:${QUORVEL_BUILD//\//\\}\\components\\mldenoiser_float" /f </dev/null >/dev/null 2>&1 || true
 # The components the PDF reader loads (zlib for content streams, libjpeg for JPEG images, Little CMS for
-# ICC colours) from this build's dependency folders, registered as an install would register them.
+# ICC colours, FreeType for embedded fonts) from this build's dependency folders, registered as an install would register them.
 register_component() { # name, CMake cache variable of its folder, file inside that folder
   local dir
   dir=$(sed -n "s/^$2:PATH=//p" "$QUORVEL_BUILD/CMakeCache.txt" 2>/dev/null || true)
@@ -52,6 +52,7 @@ register_component() { # name, CMake cache variable of its folder, file inside t
 register_component zlib1v3 QUORVEL_ZLIB_DIR bin/zlib1.dll
 register_component libjpeg QUORVEL_LIBJPEG_DIR bin/libjpeg-62.dll
 register_component littlecms QUORVEL_LCMS_DIR bin/liblcms2-2.dll
+register_component freetype QUORVEL_FREETYPE_DIR bin/libfreetype-6.dll
 echo "run: starting quorvel.exe under Wine on display $DISPLAY."
 if [ -n "$quorvel_xvfb_pid" ]; then
   echo "run: there is no display to show it on, so it runs on the virtual display $DISPLAY (Xvfb, 1600 x 1000), which no screen shows."

@@ -365,6 +365,8 @@ bool PdfContentInterpreter::Dispatch(uint32_t key)
                 gs.fontSize = size;
                 m_device.FontChanged();
             }
+            if (IsType3Font(font.Get()) && !m_device.AcceptsType3Fonts())
+                m_error.Assign(L"Adobe Type3 fonts are not supported.");
         }
         return true;
     case Key("Td"):
@@ -766,32 +768,6 @@ void PdfContentInterpreter::MoveText(double tx, double ty)
     PdfGraphicsState& gs = m_device.State();
     gs.textMatrix = PdfMultiply(PdfMatrix(1, 0, 0, 1, tx, ty), gs.textMatrix);
     m_device.TextMatrixChanged();
-}
-
-void PdfContentInterpreter::ShowString(PdfObject* object)
-{
-    PdfString* text = object && object->Kind() == kPdfString ? static_cast<PdfString*>(object) : nullptr;
-    PdfGraphicsState& gs = m_device.State();
-    if (!text || !gs.font)
-        return;
-    double advance = 0;
-    m_device.ShowText(text->Bytes(), advance);
-    MoveText(advance, 0);
-}
-
-void PdfContentInterpreter::ShowArray(PdfObject* object)
-{
-    PdfArray* array = AsArray(object);
-    PdfGraphicsState& gs = m_device.State();
-    if (!array || !gs.font)
-        return;
-    for (int32_t i = 0; i < array->Count(); ++i) {
-        double n = 0;
-        if (array->NumberAt(i, n))
-            MoveText(-n * 0.001 * gs.fontSize * gs.horizontalScale, 0);
-        else
-            ShowString(array->Peek(i));
-    }
 }
 
 void PdfContentInterpreter::DoXObject(const char* name)

@@ -15,6 +15,7 @@
 
 class LImage;
 class LTaskContext;
+class PdfFont;
 class PdfLexer;
 class PdfResources;
 class PdfStream;
@@ -40,6 +41,9 @@ public:
     const LString& ErrorMessage() const { return m_error; }
     int32_t ImagesDrawn() const { return m_imagesDrawn; }
     int32_t InlineImagesSeen() const { return m_inlineImages; }
+    // What the last glyph procedure set with d0 (1) or d1 (2), and the width it gave; 0 when neither ran.
+    int32_t GlyphMetrics() const { return m_glyphMetrics; }
+    double GlyphWidth() const { return m_glyphWidth; }
 
 private:
     bool Dispatch(uint32_t key);
@@ -75,6 +79,9 @@ private:
     void MoveText(double tx, double ty);
     void ShowString(PdfObject* object);
     void ShowArray(PdfObject* object);
+    // Runs the glyph procedure of a Type3 glyph in a nested interpreter under the glyph's matrix: 0 done
+    // (width: the advance it set, in text space), 1 stopped, 2 failed.
+    int RunType3Glyph(PdfFont& font, PdfStream* procedure, double& width);
 
     void DoXObject(const char* name);
     void DrawForm(PdfStream& stream);
@@ -105,6 +112,9 @@ private:
     int32_t m_inlineImages = 0;
     LString m_error;
 };
+
+// The object is a font of subtype Type3.
+bool IsType3Font(PdfObject* font);
 
 // Renders one cell of a tiling pattern into tile (32-bit, transparent where the cell paints nothing):
 // 0 done, 1 stopped, 2 failed.

@@ -12,6 +12,12 @@
 #include <memory>
 
 class LGraphics;
+struct PdfDeviceText;
+
+// Frees the device's text state (fonts, faces and the text clip), defined with the text drawing.
+struct PdfDeviceTextDeleter {
+    void operator()(PdfDeviceText* text) const;
+};
 
 class PdfGdipDevice : public PdfOutputDevice {
 public:
@@ -37,6 +43,15 @@ public:
     void CtmChanged() override;
     void ClipChanged(bool rebuild) override;
 
+    // Text: glyph outlines of embedded font programs (FreeType) or installed faces through GDI+, Type3
+    // glyphs through their procedures; clipping text collects its outlines until ET.
+    void FontChanged() override;
+    void BeginText() override;
+    void EndText() override;
+    bool DrawGlyphs(const PdfGlyphRecord* glyphs, size_t count) override;
+    bool AcceptsType3Fonts() override { return true; }
+    bool RunsType3Glyphs() override { return true; }
+
     // For checks: the fill paint (null: fills paint nothing), the stroke paint of the next stroke
     // only, the pen's ARGB colour and the last failing GDI+ status.
     const LPaint* FillPaint() const { return m_fillPaint.get(); }
@@ -55,6 +70,9 @@ private:
     bool PaintToWorld(const LPaint& paint, LMatrix4D& out) const;
     void SetWorldTransform(const LMatrix4D& matrix);
     void IntersectClip(const PdfClipRecord& record);
+    // Draws one character at (x, y) of the string's text space; false when it could not be drawn.
+    bool DrawOneGlyph(const PdfGlyphRecord& glyph);
+    PdfDeviceText& Text();
 
     LGraphics& m_context;
     Gdiplus::GpGraphics* m_graphics;
@@ -63,6 +81,7 @@ private:
     std::unique_ptr<LPaint> m_fillPaint;
     std::unique_ptr<LPaint> m_strokePaint;
     int m_status = 0;
+    std::unique_ptr<PdfDeviceText, PdfDeviceTextDeleter> m_text;
 };
 
 // A GDI+ path of the PDF path (user space), in the fill mode asked for; null when none can be made.

@@ -13,6 +13,16 @@
 class LTaskContext;
 struct PdfImage;
 
+// One character of a shown string: its offset from the string's start in text space (before the
+// font size), its code, its Unicode text (empty when unknown) and its width in text space.
+struct PdfGlyphRecord {
+    double x = 0;
+    double y = 0;
+    uint32_t code = 0;
+    std::wstring text;
+    double width = 0;
+};
+
 // A clip set by W or W* (or clipping text): the path, the CTM it was set under and its winding rule.
 struct PdfClipRecord {
     PdfPath path;
@@ -50,9 +60,13 @@ public:
     virtual void Synchronise() {}
     virtual void BeginText() {}
     virtual void EndText() {}
-    // Shows the bytes of a string in the current font; the distance moved along the text line, in text
-    // space units before scaling by the font size, goes to advance. Fonts are the text renderer's.
-    virtual void ShowText(const std::string& /*bytes*/, double& advance) { advance = 0; }
+    // Draws the characters of one shown string in the current font at the text matrix; false when a
+    // glyph could not be drawn (the rest of the string is then left out).
+    virtual bool DrawGlyphs(const PdfGlyphRecord* /*glyphs*/, size_t /*count*/) { return true; }
+    // A Tf of a Type3 font fails the run on a device that does not accept them.
+    virtual bool AcceptsType3Fonts() { return acceptsType3Fonts; }
+    // Type3 glyphs run their procedures on this device (otherwise they go to DrawGlyphs).
+    virtual bool RunsType3Glyphs() { return false; }
     // 0 drawn, 1 stopped, 2 the image could not be decoded.
     virtual int DrawImage(LTaskContext& /*task*/, PdfImage& /*image*/) { return 0; }
     // Paints the path; true when the path was consumed (the interpreter then drops it).
@@ -80,6 +94,7 @@ public:
     virtual void Save() {}
     virtual void Restore() {}
 
+    bool acceptsType3Fonts = false;
     // The page (or tile) transform set before a run.
     LMatrix4D baseMatrix = PdfMatrix(1, 0, 0, 1, 0, 0);
     // Every cm of every run on the device multiplied in; never restored by Q.

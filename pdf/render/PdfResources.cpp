@@ -1,5 +1,6 @@
 #include "pdf/render/PdfResources.h"
 
+#include "pdf/fonts/PdfFont.h"
 #include "pdf/images/PdfImage.h"
 
 #include <cstdio>
@@ -7,7 +8,7 @@
 
 namespace {
 
-PdfFontLoader g_fontLoader = nullptr;
+PdfFontLoader g_fontLoader = LoadFontResource;
 
 std::string ReferenceKey(const PdfReference& reference)
 {

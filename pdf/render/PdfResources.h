@@ -11,22 +11,26 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class PdfFile;
 
-// Per document: the colour spaces made from referenced objects, by "number generation".
+// Per document: the colour spaces and fonts made from referenced objects, by "number generation", and
+// the standard 14 fonts (made on the first font look-up).
 class PdfResourceCache {
 public:
     explicit PdfResourceCache(PdfFile* file = nullptr) : file(file) {}
 
     PdfFile* file;
     std::map<std::string, PdfPtr<PdfColorSpace>> colorSpaces;
+    std::map<std::string, PdfObjectPtr> fonts;
+    std::vector<PdfObjectPtr> standardFonts;
 };
 
 enum PdfXObjectKind : int { kPdfXObjectNone = 0, kPdfXObjectImage = 1, kPdfXObjectForm = 2, kPdfXObjectPostScript = 3 };
 
-// Makes the font of a Font resource entry, for the text renderer; until one is installed no font is
-// found and text shows nothing. Returns the font object the graphics state keeps, or null.
+// Makes the font of a Font resource entry (the reader's own font loader unless a test installs
+// another). Returns the font object the graphics state keeps, or null.
 using PdfFontLoader = PdfObjectPtr (*)(PdfResourceCache& cache, PdfObject* fontEntry);
 // Installs the loader (null removes it); returns the one installed before.
 PdfFontLoader SetPdfFontLoader(PdfFontLoader loader);
