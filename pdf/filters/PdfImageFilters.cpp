@@ -207,7 +207,13 @@ void PdfDctFilter::Decode(int& result, LTaskContext& task, const uint8_t* input,
         created = true;
         EntryAs<MemSrc>(library.jpegMemSrc)(&info, input, static_cast<unsigned long>(length));
         EntryAs<ReadHeader>(library.jpegReadHeader)(&info, TRUE);
+        if (scaleDenominator == 2 || scaleDenominator == 4 || scaleDenominator == 8) {
+            info.scale_num = 1;
+            info.scale_denom = static_cast<unsigned int>(scaleDenominator);
+        }
         EntryAs<StartDecompress>(library.jpegStartDecompress)(&info);
+        outputWidth = info.output_width;
+        outputHeight = info.output_height;
         const uint64_t rowBytes = uint64_t(info.output_width) * uint64_t(info.output_components);
         const uint64_t total = rowBytes * info.output_height;
         if (rowBytes == 0 || total > kPdfMaxDecodedBytes) {

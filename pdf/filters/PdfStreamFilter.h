@@ -67,6 +67,13 @@ class PdfDctFilter : public PdfStreamFilter {
 public:
     void Decode(int& result, LTaskContext& task, const uint8_t* input, size_t length, std::string& output,
                 PdfDictionary* parameters, PdfFile* file) override;
+
+    // 1, 2, 4 or 8: the JPEG is decoded at that fraction of its size (libjpeg scales in its inverse
+    // DCT, far quicker than decoding whole and reducing after).
+    int scaleDenominator = 1;
+    // The size decoded, once Decode has read the header.
+    uint32_t outputWidth = 0;
+    uint32_t outputHeight = 0;
 };
 
 // A JPEG 2000 codestream or JP2 file through the "jasper" component: 8-bit interleaved samples.

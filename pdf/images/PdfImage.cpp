@@ -9,6 +9,7 @@
 #include "imaging/PixelFormat.h"
 #include "pdf/PdfStream.h"
 #include "pdf/filters/PdfFilterChain.h"
+#include "pdf/filters/PdfStreamFilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -591,9 +592,49 @@ int DecodeStreamData(PdfImage& image, LTaskContext& task)
     return status;
 }
 
+namespace {
+
+// An 8-bit DCT image more than twice the size it covers on the device is decoded by libjpeg at a half,
+// quarter or eighth of its size, never below the device size; the image then takes that size.
+// Anything else is left to the filter chain (0 then too).
+int DecodeReducedJpeg(PdfImage& image, LTaskContext& task)
+{
+    if (image.decodedReady || image.bitsPerComponent != 8 || image.imageMask || image.isSoftMask ||
+        image.targetWidth < 1 || image.targetHeight < 1 || !IsSingleDctFilter(image.filter.Get()))
+        return 0;
+    int denominator = 1;
+    for (int d : {8, 4, 2}) {
+        if ((image.width + d - 1) / d >= image.targetWidth && (image.height + d - 1) / d >= image.targetHeight) {
+            denominator = d;
+            break;
+        }
+    }
+    if (denominator == 1)
+        return 0;
+    PdfDctFilter filter;
+    filter.scaleDenominator = denominator;
+    int result = 2;
+    std::string output;
+    filter.Decode(result, task, reinterpret_cast<const uint8_t*>(image.raw.data()), image.raw.size(), output, nullptr,
+                  image.file);
+    if (result == 1)
+        return 1;
+    if (result != 0 || filter.outputWidth < 1 || filter.outputHeight < 1)
+        return 0; // the whole decode below reports what is wrong
+    image.width = static_cast<int32_t>(filter.outputWidth);
+    image.height = static_cast<int32_t>(filter.outputHeight);
+    image.decoded.swap(output);
+    image.decodedReady = true;
+    return 0;
+}
+
+} // namespace
+
 int DecodeImage(PdfImage& image, LTaskContext& task, LImage& out)
 {
     out.Free();
+    if (const int reduced = DecodeReducedJpeg(image, task); reduced != 0)
+        return reduced;
     double base = 0;
     if (image.hasFilters && !image.decodedReady) {
         const int status = DecodeStreamData(image, task);

@@ -70,6 +70,10 @@ struct PdfImage {
     std::string raw;
     std::string decoded;
     uint64_t decodingLimit = 0; // pixels; 0 for none
+    // The device pixels the image covers along its width and height, 0 when unknown: a JPEG much
+    // larger than that is decoded at a fraction of its size (never below these).
+    int32_t targetWidth = 0;
+    int32_t targetHeight = 0;
     PdfFile* file = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "foundation/threads/LTaskContext.h"
 #include "graphics/LImageGraphics.h"
 #include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
 #include "pdf/PdfLexer.h"
 #include "pdf/PdfStream.h"
 #include "pdf/images/PdfImage.h"
@@ -479,6 +480,8 @@ void PdfContentInterpreter::RestoreState()
         m_device.StrokeAlphaChanged();
     if (PdfValuesDiffer(now.fillAlpha, old.fillAlpha))
         m_device.FillAlphaChanged();
+    if (now.softMask != old.softMask)
+        m_device.SoftMaskChanged();
     bool ctmChanged = false;
     for (int i : {0, 1, 4, 5, 12, 13})
         ctmChanged = ctmChanged || PdfValuesDiffer(now.ctm.m[i], old.ctm.m[i]);
@@ -584,6 +587,126 @@ void PdfContentInterpreter::SetExtGState(const char* name)
         SetStrokeAlpha(v);
     if (state->GetNumber("ca", v))
         SetFillAlpha(v);
+    PdfObjectPtr mask = state->Get("SMask");
+    if (mask)
+        SetSoftMask(mask.Get());
+}
+
+void PdfContentInterpreter::SetSoftMask(PdfObject* value)
+{
+    PdfGraphicsState& gs = m_device.State();
+    std::shared_ptr<const PdfSoftMask> made;
+    PdfPtr<PdfDictionary> mask;
+    if (PdfReference* reference = AsReference(value))
+        mask = reference->ResolveDictionary();
+    else
+        mask = AsDictionary(value);
+    if (mask) {
+        const bool luminosity = mask->NameIs("S", "Luminosity");
+        const bool alpha = mask->NameIs("S", "Alpha");
+        PdfPtr<PdfStream> group;
+        if (PdfReference* reference = AsReference(mask->Get("G").Get()))
+            group = reference->ResolveStream();
+        else if (PdfStream* direct = AsStream(mask->Get("G").Get()))
+            group = direct;
+        // A mask that is neither kind, or has no group, leaves the current one in force.
+        if (!(luminosity || alpha) || !group || !group->dictionary)
+            return;
+        made = RenderSoftMask(*mask, *group, luminosity);
+        // A device that paints nothing keeps no mask.
+        if (!made)
+            return;
+    } else if (!AsName(value)) {
+        return;
+    }
+    // The name None (or any other name) removes the mask.
+    if (gs.softMask == made)
+        return;
+    gs.softMask = std::move(made);
+    m_device.SoftMaskChanged();
+}
+
+std::shared_ptr<const PdfSoftMask> PdfContentInterpreter::RenderSoftMask(PdfDictionary& mask, PdfStream& group,
+                                                                         bool luminosity)
+{
+    int32_t width = 0, height = 0;
+    if (m_device.paintsSoftMask || !m_device.SurfaceSize(width, height) || width < 1 || height < 1 ||
+        m_depth + 1 > kMaxNesting)
+        return nullptr;
+    LImage surface;
+    surface.Create(kPixelFormatBGRA32, width, height);
+    uint8_t* pixels = surface.IsValid() ? surface.GetPixels() : nullptr;
+    if (!pixels)
+        return nullptr;
+    // The backdrop: a luminosity group is painted over its BC colour (black unless given), in the
+    // group's colour space; an alpha group over nothing.
+    uint32_t backdrop = 0;
+    if (luminosity) {
+        double c[4] = {0, 0, 0, 0};
+        int count = 0;
+        PdfPtr<PdfArray> colour = mask.GetArrayOrResolve("BC");
+        const int given = colour ? static_cast<int>(std::min<size_t>(4, colour->Count())) : 0;
+        while (count < given && colour->NumberAt(count, c[count]))
+            ++count;
+        double r = 0, g = 0, b = 0;
+        if (count == 1 || count == 2) {
+            r = g = b = c[0];
+        } else if (count == 3) {
+            r = c[0], g = c[1], b = c[2];
+        } else if (count == 4) {
+            r = (1 - c[0]) * (1 - c[3]), g = (1 - c[1]) * (1 - c[3]), b = (1 - c[2]) * (1 - c[3]);
+        }
+        backdrop = 0xFF000000u | uint32_t(ComponentByte(r)) << 16 | uint32_t(ComponentByte(g)) << 8 |
+                   uint32_t(ComponentByte(b));
+    }
+    const size_t count = size_t(width) * size_t(height);
+    std::fill_n(reinterpret_cast<uint32_t*>(pixels), count, backdrop);
+    {
+        LImageGraphics graphics(surface);
+        if (!graphics.HasGdip())
+            return nullptr;
+        graphics.SetAntiAlias(true);
+        PdfGdipDevice device(graphics);
+        device.paintsSoftMask = true;
+        // The group is laid out in the user space in force when the mask was set.
+        device.baseMatrix = m_device.baseMatrix;
+        device.State().ctm = m_device.State().ctm;
+        device.Synchronise();
+        PdfContentInterpreter nested(device, m_resources, m_depth);
+        nested.DrawForm(group);
+    }
+    auto made = std::make_shared<PdfSoftMask>();
+    made->width = width;
+    made->height = height;
+    made->values.resize(count);
+    int32_t left = width, top = height, right = 0, bottom = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* in = pixels + size_t(y) * surface.rowStride0;
+        uint8_t* out = made->values.data() + size_t(y) * size_t(width);
+        int32_t first = -1, last = -1;
+        for (int32_t x = 0; x < width; ++x, in += 4) {
+            // Luminosity: 0.30 red, 0.59 green and 0.11 blue, in 256ths.
+            const uint8_t v =
+                    luminosity ? static_cast<uint8_t>((77u * in[2] + 151u * in[1] + 28u * in[0] + 128u) >> 8) : in[3];
+            out[x] = v;
+            if (v) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first >= 0) {
+            left = std::min(left, first);
+            right = std::max(right, last + 1);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+    }
+    made->box[0] = left;
+    made->box[1] = top;
+    made->box[2] = right;
+    made->box[3] = bottom;
+    return made;
 }
 
 void PdfContentInterpreter::SetSource(bool stroke, PdfPtr<PdfColorSpace> source)

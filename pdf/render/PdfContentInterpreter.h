@@ -56,6 +56,9 @@ private:
     void RestoreState();
     void ConcatMatrix(const LMatrix4D& matrix);
     void SetExtGState(const char* name);
+    // The SMask entry of an ExtGState: a mask dictionary, or the name None.
+    void SetSoftMask(PdfObject* value);
+    std::shared_ptr<const PdfSoftMask> RenderSoftMask(PdfDictionary& mask, PdfStream& group, bool luminosity);
     void SetStrokeAlpha(double alpha);
     void SetFillAlpha(double alpha);
     void SetLineWidth(double width);

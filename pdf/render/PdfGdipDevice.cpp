@@ -3,15 +3,19 @@
 #include "foundation/threads/LTaskContext.h"
 #include "graphics/GdipFlat.h"
 #include "graphics/LGraphics.h"
+#include "graphics/LImageGraphics.h"
 #include "graphics/LSolidBrush.h"
 #include "graphics/LTextureBrush.h"
 #include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
 #include "pdf/images/PdfImage.h"
+#include "pdf/images/PdfImageReduce.h"
 #include "pdf/render/PdfRadialRamp.h"
 #include "pdf/render/PdfShading.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -102,6 +106,18 @@ void PadStops(const LPaint& paint, double low, double high, std::vector<LColor>&
         positions[i] = std::max(positions[i], positions[i - 1]);
 }
 
+// The radial shading of a shading pattern, read again with both of its circles; null otherwise.
+std::unique_ptr<PdfShading> RadialShadingOf(PdfPatternColorSpace& pattern)
+{
+    auto* shadingPattern = dynamic_cast<PdfShadingPattern*>(&pattern);
+    if (!shadingPattern || !shadingPattern->shading)
+        return nullptr;
+    auto shading = std::make_unique<PdfShading>();
+    if (!ReadShading(*shadingPattern->shading, *shading) || shading->type != 3)
+        return nullptr;
+    return shading;
+}
+
 } // namespace
 
 GpPath* MakeGdipPath(const PdfPath& path, bool nonZero)
@@ -145,7 +161,7 @@ GpPath* MakeGdipPath(const PdfPath& path, bool nonZero)
     return native;
 }
 
-PdfGdipDevice::PdfGdipDevice(LGraphics& context) : m_context(context), m_graphics(context.graphics)
+PdfGdipDevice::PdfGdipDevice(LGraphics& context) : m_context(&context), m_graphics(context.graphics)
 {
     if (!m_graphics)
         return;
@@ -163,6 +179,89 @@ PdfGdipDevice::~PdfGdipDevice()
         GdipDeletePen(m_pen);
     if (m_solid)
         GdipDeleteBrush(m_solid);
+}
+
+bool PdfGdipDevice::SurfaceSize(int32_t& width, int32_t& height) const
+{
+    if (!m_graphics)
+        return false;
+    int w = 0, h = 0;
+    (m_surface ? m_surface : m_context)->GetSize(w, h);
+    width = w;
+    height = h;
+    return w > 0 && h > 0;
+}
+
+PdfGdipDevice::MaskPainting PdfGdipDevice::BeginMasked()
+{
+    const PdfSoftMask* mask = State().softMask.get();
+    if (!mask || m_surface)
+        return kMaskNone;
+    int32_t width = 0, height = 0;
+    if (!SurfaceSize(width, height) || mask->width != width || mask->height != height || mask->IsEmpty())
+        return kMaskHidden;
+    if (!m_layer) {
+        m_layer = std::make_unique<LImage>();
+        m_layer->Create(kPixelFormatBGRA32, width, height);
+        if (!m_layer->IsValid() || !m_layer->GetPixels()) {
+            m_layer.reset();
+            return kMaskHidden;
+        }
+        std::memset(m_layer->GetPixels(), 0, static_cast<size_t>(m_layer->GetByteSize()));
+        m_layerGraphics = std::make_unique<LImageGraphics>(*m_layer);
+        if (!m_layerGraphics->HasGdip()) {
+            m_layerGraphics.reset();
+            m_layer.reset();
+            return kMaskHidden;
+        }
+        m_layerGraphics->SetAntiAlias(true);
+        GdipSetPixelOffsetMode(m_layerGraphics->graphics, PixelOffsetModeHalf);
+    }
+    m_surface = m_context;
+    m_context = m_layerGraphics.get();
+    m_graphics = m_context->graphics;
+    // The layer's clip: the mask's box, then every clip record under its own CTM.
+    SetWorldTransform(PdfMatrix(1, 0, 0, 1, 0, 0));
+    Note(GdipSetClipRectI(m_graphics, mask->box[0], mask->box[1], mask->box[2] - mask->box[0],
+                          mask->box[3] - mask->box[1], CombineModeReplace));
+    for (const PdfClipRecord& record : Clips()) {
+        SetWorldTransform(record.ctm);
+        IntersectClip(record);
+    }
+    SetWorldTransform(State().ctm);
+    return kMaskLayer;
+}
+
+void PdfGdipDevice::EndMasked(MaskPainting painting)
+{
+    if (painting != kMaskLayer)
+        return;
+    m_context = m_surface;
+    m_graphics = m_context->graphics;
+    m_surface = nullptr;
+    // The layer's alphas are scaled by the mask and the layer cleared behind, then the box is drawn
+    // onto the surface pixel for pixel, under the surface's own clip.
+    const PdfSoftMask& mask = *State().softMask;
+    GdipFlush(m_layerGraphics->graphics, FlushIntentionSync);
+    const int32_t left = mask.box[0], top = mask.box[1], right = mask.box[2], bottom = mask.box[3];
+    for (int32_t y = top; y < bottom; ++y) {
+        uint8_t* pixel = m_layer->GetPixels() + size_t(y) * m_layer->rowStride0 + size_t(left) * 4;
+        const uint8_t* cover = mask.values.data() + size_t(y) * size_t(mask.width) + size_t(left);
+        for (int32_t x = left; x < right; ++x, pixel += 4, ++cover)
+            if (pixel[3])
+                pixel[3] = static_cast<uint8_t>((pixel[3] * *cover + 127) / 255);
+    }
+    SetWorldTransform(PdfMatrix(1, 0, 0, 1, 0, 0));
+    InterpolationMode mode = InterpolationModeDefault;
+    GdipGetInterpolationMode(m_graphics, &mode);
+    GdipSetInterpolationMode(m_graphics, InterpolationModeNearestNeighbor);
+    Note(GdipDrawImageRectRectI(m_graphics, m_layerGraphics->bitmap, left, top, right - left, bottom - top, left, top,
+                                right - left, bottom - top, UnitPixel, nullptr, nullptr, nullptr));
+    GdipSetInterpolationMode(m_graphics, mode);
+    SetWorldTransform(State().ctm);
+    for (int32_t y = top; y < bottom; ++y)
+        std::memset(m_layer->GetPixels() + size_t(y) * m_layer->rowStride0 + size_t(left) * 4, 0,
+                    size_t(right - left) * 4);
 }
 
 void PdfGdipDevice::Note(int status)
@@ -229,6 +328,7 @@ void PdfGdipDevice::FillSourceChanged()
     PdfColorSpace* source = State().fillSource.Get();
     if (PdfPatternColorSpace* pattern = AsSelectedPattern(source)) {
         m_fillPaint = pattern->CreatePaint();
+        m_fillRadial = RadialShadingOf(*pattern);
         return;
     }
     SetSolidFill(State().fillColour, State().fillAlpha);
@@ -239,8 +339,10 @@ void PdfGdipDevice::StrokeSourceChanged()
     if (!m_graphics)
         return;
     PdfColorSpace* source = State().strokeSource.Get();
-    if (PdfPatternColorSpace* pattern = AsSelectedPattern(source))
+    if (PdfPatternColorSpace* pattern = AsSelectedPattern(source)) {
         m_strokePaint = pattern->CreatePaint();
+        m_strokeRadial = RadialShadingOf(*pattern);
+    }
 }
 
 void PdfGdipDevice::StrokeColourChanged()
@@ -341,7 +443,7 @@ bool PdfGdipDevice::PaintToWorld(const LPaint& paint, LMatrix4D& out) const
     return true;
 }
 
-void PdfGdipDevice::FillWithPaint(GpPath* path, const LPaint& paint, const LMatrix4D& paintToWorld)
+void PdfGdipDevice::FillWithPaint(GpPath* path, const LPaint& paint, const LMatrix4D& paintToWorld, PdfShading* radial)
 {
     if (paint.kind == LPaint::KindSolid) {
         if (paint.colour.alpha)
@@ -367,7 +469,8 @@ void PdfGdipDevice::FillWithPaint(GpPath* path, const LPaint& paint, const LMatr
         return;
     if (paint.kind == LPaint::KindRadial) {
         const double box[4] = {bounds.X, bounds.Y, bounds.Width, bounds.Height};
-        FillRadial(path, paint, paintToWorld, box);
+        if (radial)
+            FillRadial(path, *radial, paintToWorld, box);
         return;
     }
     double corners[8];
@@ -399,7 +502,7 @@ void PdfGdipDevice::FillWithPaint(GpPath* path, const LPaint& paint, const LMatr
         Note(GdipFillPath(m_graphics, brush.GdipBrush(), path));
 }
 
-void PdfGdipDevice::FillRadial(GpPath* path, const LPaint& paint, const LMatrix4D& paintToWorld, const double box[4])
+void PdfGdipDevice::FillRadial(GpPath* path, PdfShading& shading, const LMatrix4D& paintToWorld, const double box[4])
 {
     // The path's box on the surface, in device pixels.
     const LMatrix4D& ctm = State().ctm;
@@ -414,7 +517,7 @@ void PdfGdipDevice::FillRadial(GpPath* path, const LPaint& paint, const LMatrix4
         bottom = std::max(bottom, ys[i]);
     }
     int surfaceWidth = 0, surfaceHeight = 0;
-    m_context.GetSize(surfaceWidth, surfaceHeight);
+    m_context->GetSize(surfaceWidth, surfaceHeight);
     left = std::max(0.0, std::floor(left));
     top = std::max(0.0, std::floor(top));
     right = std::min(double(surfaceWidth), std::ceil(right));
@@ -431,7 +534,7 @@ void PdfGdipDevice::FillRadial(GpPath* path, const LPaint& paint, const LMatrix4
     if (!PdfInvert(PdfMultiply(paintToWorld, ctm), deviceToPaint))
         return;
     LImage ramp;
-    if (!MakeRadialRamp(paint, deviceToPaint, left, top, width, height, step, ramp))
+    if (!MakeRadialRamp(shading, deviceToPaint, left, top, width, height, step, ramp))
         return;
     // Picture pixels to world space: scaled by the step, moved to the box, then back through the CTM.
     LMatrix4D deviceToWorld;
@@ -451,14 +554,21 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
     GpPath* native = MakeGdipPath(*path, nonZero);
     if (!native)
         return true;
+    const MaskPainting masked = BeginMasked();
+    if (masked == kMaskHidden) {
+        // Nothing shows; a stroke pattern still serves this stroke only.
+        m_strokePaint.reset();
+        GdipDeletePath(native);
+        return true;
+    }
     if (fill && m_fillPaint) {
-        m_context.SetAntiAlias(true);
+        m_context->SetAntiAlias(true);
         LMatrix4D paintToWorld = PdfMatrix(1, 0, 0, 1, 0, 0);
         if (m_fillPaint->kind == LPaint::KindSolid || PaintToWorld(*m_fillPaint, paintToWorld))
-            FillWithPaint(native, *m_fillPaint, paintToWorld);
+            FillWithPaint(native, *m_fillPaint, paintToWorld, m_fillRadial.get());
     }
     if (stroke) {
-        m_context.SetAntiAlias(true);
+        m_context->SetAntiAlias(true);
         if (m_strokePaint) {
             // A stroke pattern serves this stroke only.
             std::unique_ptr<LPaint> paint = std::move(m_strokePaint);
@@ -468,7 +578,7 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
                 if (GdipWidenPath(outline, m_pen, nullptr, 0.25f) == Ok) {
                     GdipSetPathFillMode(outline, FillModeWinding);
                     std::unique_ptr<LPaint> keep = std::move(m_fillPaint);
-                    FillWithPaint(outline, *paint, paintToWorld);
+                    FillWithPaint(outline, *paint, paintToWorld, m_strokeRadial.get());
                     m_fillPaint = std::move(keep);
                 }
                 GdipDeletePath(outline);
@@ -477,6 +587,7 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
             Note(GdipDrawPath(m_graphics, m_pen, native));
         }
     }
+    EndMasked(masked);
     GdipDeletePath(native);
     return true;
 }
@@ -492,7 +603,7 @@ void PdfGdipDevice::FillShadingChanged()
         return;
     // The whole surface, in user space: only the clip limits the shading.
     int width = 0, height = 0;
-    m_context.GetSize(width, height);
+    m_context->GetSize(width, height);
     LMatrix4D inverse;
     if (width <= 0 || height <= 0 || !PdfInvert(State().ctm, inverse))
         return;
@@ -511,8 +622,12 @@ void PdfGdipDevice::FillShadingChanged()
     GpPath* native = MakeGdipPath(area, true);
     if (!native)
         return;
-    m_context.SetAntiAlias(true);
-    FillWithPaint(native, paint, PdfMatrix(1, 0, 0, 1, 0, 0));
+    const MaskPainting masked = BeginMasked();
+    if (masked != kMaskHidden) {
+        m_context->SetAntiAlias(true);
+        FillWithPaint(native, paint, PdfMatrix(1, 0, 0, 1, 0, 0), &shading);
+    }
+    EndMasked(masked);
     GdipDeletePath(native);
 }
 
@@ -521,6 +636,14 @@ int PdfGdipDevice::DrawImage(LTaskContext& task, PdfImage& image)
     if (!m_graphics)
         return 0;
     image.decodingLimit = kImageDecodingLimit;
+    // The device pixels the unit square's sides cover: a far larger JPEG is decoded reduced.
+    const LMatrix4D& ctm = State().ctm;
+    const double across = std::ceil(std::hypot(ctm.m[0], ctm.m[1]));
+    const double down = std::ceil(std::hypot(ctm.m[4], ctm.m[5]));
+    if (across >= 1 && down >= 1 && across < 1e6 && down < 1e6) {
+        image.targetWidth = static_cast<int32_t>(across);
+        image.targetHeight = static_cast<int32_t>(down);
+    }
     LImage picture;
     const int decoded = image.imageMask ? DecodeStencilMask(image, task, picture, State().fillColour)
                                         : DecodeImage(image, task, picture);
@@ -547,27 +670,55 @@ int PdfGdipDevice::DrawImage(LTaskContext& task, PdfImage& image)
     }
     if (task.IsStopRequested())
         return 1;
+    // The unit square, first row at the top, under the CTM.
+    LMatrix4D placed =
+            PdfMultiply(PdfMatrix(1.0 / picture.format.width, 0, 0, -1.0 / picture.format.height, 0, 1), ctm);
+    // An upright image that the device shows no larger than it is: reduced here to the whole device
+    // pixels it covers and laid pixel for pixel (Wine's GDI+ resamples slowly and without averaging).
+    if (std::fabs(ctm.m[1]) < 1e-9 && std::fabs(ctm.m[4]) < 1e-9 && ctm.m[0] > 0 && ctm.m[5] < 0 &&
+        picture.format.format <= 1) {
+        const double left = std::round(ctm.m[12]);
+        const double top = std::round(ctm.m[5] + ctm.m[13]);
+        const double right = std::round(ctm.m[0] + ctm.m[12]);
+        const double bottom = std::round(ctm.m[13]);
+        const double w = right - left, h = bottom - top;
+        if (w >= 1 && h >= 1 && w <= picture.format.width && h <= picture.format.height) {
+            LImage reduced;
+            if ((w == picture.format.width && h == picture.format.height) ||
+                ReduceImageArea(picture, static_cast<int32_t>(w), static_cast<int32_t>(h), reduced)) {
+                if (reduced.IsValid())
+                    picture.TakeFrom(reduced);
+                placed = PdfMatrix(1, 0, 0, 1, left, top);
+            }
+        }
+    }
     const int32_t width = picture.format.width;
     const int32_t height = picture.format.height;
     uint8_t* pixels = picture.GetPixels();
     GpBitmap* bitmap = nullptr;
     if (!pixels || GdipCreateBitmapFromScan0(width, height, picture.format.stride0, format, pixels, &bitmap) != Ok)
         return 2;
-    // The unit square, first row at the top, under the CTM.
-    const LMatrix4D placed = PdfMultiply(PdfMatrix(1.0 / width, 0, 0, -1.0 / height, 0, 1), State().ctm);
-    // Strong enlargement keeps the samples sharp, as other renderers show them.
+    // Strong enlargement keeps the samples sharp, as other renderers show them; so does a 1:1 copy.
     const double scale = std::sqrt(std::fabs(placed.m[0] * placed.m[5] - placed.m[1] * placed.m[4]));
+    const MaskPainting masked = BeginMasked();
+    if (masked == kMaskHidden) {
+        GdipDisposeImage(bitmap);
+        return 0;
+    }
     GpImageAttributes* attributes = nullptr;
     GdipCreateImageAttributes(&attributes);
     if (attributes)
         GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0, FALSE);
     SetWorldTransform(placed);
-    GdipSetInterpolationMode(m_graphics,
-                             scale >= 4.0 ? InterpolationModeNearestNeighbor : InterpolationModeHighQualityBicubic);
+    GdipSetInterpolationMode(m_graphics, scale >= 4.0 || PdfIsIdentity(PdfMatrix(placed.m[0], placed.m[1], placed.m[4],
+                                                                                 placed.m[5], 0, 0))
+                                                 ? InterpolationModeNearestNeighbor
+                                                 : InterpolationModeHighQualityBicubic);
     Note(GdipDrawImageRectRect(m_graphics, bitmap, 0, 0, static_cast<REAL>(width), static_cast<REAL>(height), 0, 0,
                                static_cast<REAL>(width), static_cast<REAL>(height), UnitPixel, attributes, nullptr,
                                nullptr));
     SetWorldTransform(State().ctm);
+    EndMasked(masked);
     if (attributes)
         GdipDisposeImageAttributes(attributes);
     GdipDisposeImage(bitmap);

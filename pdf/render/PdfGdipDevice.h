@@ -12,6 +12,9 @@
 #include <memory>
 
 class LGraphics;
+class LImage;
+class LImageGraphics;
+struct PdfShading;
 struct PdfDeviceText;
 
 // Frees the device's text state (fonts, faces and the text clip), defined with the text drawing.
@@ -26,6 +29,7 @@ public:
     ~PdfGdipDevice() override;
 
     void Synchronise() override;
+    bool SurfaceSize(int32_t& width, int32_t& height) const override;
     int DrawImage(LTaskContext& task, PdfImage& image) override;
     bool PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZero) override;
 
@@ -60,12 +64,20 @@ public:
     int LastStatus() const { return m_status; }
 
 private:
+    // Painting through the soft mask in force: BeginMasked sends the painting to a transparent layer
+    // (kMaskLayer), reports that the mask hides everything (kMaskHidden) or that there is no mask
+    // (kMaskNone); EndMasked lays the layer onto the surface through the mask.
+    enum MaskPainting { kMaskNone, kMaskLayer, kMaskHidden };
+    MaskPainting BeginMasked();
+    void EndMasked(MaskPainting painting);
     void Note(int status);
     void SetSolidFill(uint32_t colour, double alpha);
-    // Fills the GDI+ path with the paint; paintToWorld maps paint space to the current user space.
-    void FillWithPaint(Gdiplus::GpPath* path, const LPaint& paint, const LMatrix4D& paintToWorld);
-    // A radial paint computed as a picture over the path's box (left, top, width, height in user space).
-    void FillRadial(Gdiplus::GpPath* path, const LPaint& paint, const LMatrix4D& paintToWorld, const double box[4]);
+    // Fills the GDI+ path with the paint; paintToWorld maps paint space to the current user space. A
+    // radial paint is drawn from its shading (radial: the shading it was made from, or null).
+    void FillWithPaint(Gdiplus::GpPath* path, const LPaint& paint, const LMatrix4D& paintToWorld, PdfShading* radial);
+    // A radial shading computed as a picture over the path's box (left, top, width, height in user
+    // space); paintToWorld maps shading space to user space.
+    void FillRadial(Gdiplus::GpPath* path, PdfShading& shading, const LMatrix4D& paintToWorld, const double box[4]);
     // The paint's matrix followed by the inverse CTM; false when the CTM cannot be inverted.
     bool PaintToWorld(const LPaint& paint, LMatrix4D& out) const;
     void SetWorldTransform(const LMatrix4D& matrix);
@@ -74,12 +86,19 @@ private:
     bool DrawOneGlyph(const PdfGlyphRecord& glyph);
     PdfDeviceText& Text();
 
-    LGraphics& m_context;
+    LGraphics* m_context;
     Gdiplus::GpGraphics* m_graphics;
+    // The surface's drawing context while painting goes to the soft-mask layer.
+    LGraphics* m_surface = nullptr;
+    std::unique_ptr<LImage> m_layer;
+    std::unique_ptr<LImageGraphics> m_layerGraphics;
     Gdiplus::GpPen* m_pen = nullptr;
     Gdiplus::GpSolidFill* m_solid = nullptr; // the brush of a solid fill paint
     std::unique_ptr<LPaint> m_fillPaint;
     std::unique_ptr<LPaint> m_strokePaint;
+    // The radial shadings the fill and stroke paints were made from (both circles), or null.
+    std::unique_ptr<PdfShading> m_fillRadial;
+    std::unique_ptr<PdfShading> m_strokeRadial;
     int m_status = 0;
     std::unique_ptr<PdfDeviceText, PdfDeviceTextDeleter> m_text;
 };

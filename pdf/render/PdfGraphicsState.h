@@ -8,6 +8,8 @@
 #include "pdf/colour/PdfColorSpace.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 // The matrix [a b c d e f].
 LMatrix4D PdfMatrix(double a, double b, double c, double d, double e, double f);
@@ -16,6 +18,18 @@ LMatrix4D PdfMultiply(const LMatrix4D& a, const LMatrix4D& b);
 // False, out untouched, when the matrix cannot be inverted.
 bool PdfInvert(const LMatrix4D& matrix, LMatrix4D& out);
 bool PdfIsIdentity(const LMatrix4D& matrix);
+
+// A soft mask in device pixels: one coverage value (0 hides, 255 shows) per pixel of the drawing
+// surface, rows top down. Every value outside box (left, top, right, bottom; right and bottom
+// exclusive) is 0, so painting is confined to it.
+struct PdfSoftMask {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t box[4] = {0, 0, 0, 0};
+    std::vector<uint8_t> values;
+
+    bool IsEmpty() const { return box[2] <= box[0] || box[3] <= box[1]; }
+};
 
 struct PdfGraphicsState {
     LMatrix4D ctm = PdfMatrix(1, 0, 0, 1, 0, 0);
@@ -49,11 +63,8 @@ struct PdfGraphicsState {
     double strokeAlpha = 1.0;
     double fillAlpha = 1.0;
 
-    // A luminosity soft mask's box (left, top, right, bottom), its shading pattern and its backdrop.
-    double softMaskBox[4] = {0, 0, 0, 0};
-    PdfPtr<PdfColorSpace> softMaskPattern;
-    uint32_t backdropColour = 0;
-    uint8_t backdropAlpha = 255;
+    // The soft mask in force (ExtGState SMask), or null. Shared: q copies it, nothing changes it.
+    std::shared_ptr<const PdfSoftMask> softMask;
 
     // The clip records of the device that belong to this state.
     int32_t clipDepth = 0;

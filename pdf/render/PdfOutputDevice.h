@@ -56,6 +56,9 @@ public:
     void TruncateClips(size_t count);
 
     virtual bool AcceptsImages() { return true; }
+    // The size in pixels of the surface painted on; false for a device that paints nothing (soft
+    // masks are then not computed).
+    virtual bool SurfaceSize(int32_t& /*width*/, int32_t& /*height*/) const { return false; }
     // Pushes every state value to the drawing surface.
     virtual void Synchronise() {}
     virtual void BeginText() {}
@@ -99,6 +102,9 @@ public:
     LMatrix4D baseMatrix = PdfMatrix(1, 0, 0, 1, 0, 0);
     // Every cm of every run on the device multiplied in; never restored by Q.
     LMatrix4D contentMatrix = PdfMatrix(1, 0, 0, 1, 0, 0);
+    // The device paints a soft mask's group: masks set inside it are not computed (they would nest
+    // without end when a group sets its own mask).
+    bool paintsSoftMask = false;
 
 private:
     PdfGraphicsState m_state;

@@ -214,7 +214,7 @@ void PdfPatternColorSpace::SetGraphicsState(const PdfGraphicsState& state)
     // A pattern held in its own saved state would keep itself alive.
     savedState->fillSource.Reset();
     savedState->strokeSource.Reset();
-    savedState->softMaskPattern.Reset();
+    savedState->softMask.reset();
 }
 
 PdfPatternColorSpace* AsSelectedPattern(PdfColorSpace* source)

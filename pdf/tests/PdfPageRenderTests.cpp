@@ -3,16 +3,23 @@
 #include "codecs/FrameSources.h"
 #include "graphics/LImageGraphics.h"
 #include "pdf/PdfLexer.h"
+#include "pdf/images/PdfImage.h"
+#include "pdf/images/PdfImageReduce.h"
 #include "pdf/render/PdfContentInterpreter.h"
 #include "pdf/render/PdfGdipDevice.h"
 #include "pdf/render/PdfPageFrameSource.h"
+#include "pdf/render/PdfRadialRamp.h"
 #include "pdf/render/PdfShading.h"
 #include "pdf/tests/PdfRenderFixtures.h"
 #include "pdf/tests/PdfTestComponents.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -276,6 +283,229 @@ TEST(PdfShadings, ShFillsTheClipAndPatternsFillPaths)
         ASSERT_EQ(0, pages.result) << c.content;
         EXPECT_TRUE(Near(pages.Rgb(c.x, c.y), c.rgb, 12))
                 << c.content << " at " << c.x << "," << c.y << ": " << std::hex << pages.Rgb(c.x, c.y);
+    }
+}
+
+TEST(PdfShadings, RadialShadingsRunBetweenTwoCircles)
+{
+    // The circle of t runs from (30, 50) radius 0 to (70, 50) radius 20: a cone opening to the right.
+    PdfRadialCircles cone;
+    const double coords[6] = {30, 50, 0, 70, 50, 20};
+    std::copy(coords, coords + 6, cone.coords);
+    struct Point {
+        double x, y;
+        bool extended;
+        bool painted;
+        double t;
+    };
+    const Point points[] = {
+            {70, 50, false, true, 2.0 / 3}, // the larger solution (t = 2) lies beyond the end
+            {89, 50, false, true, 59.0 / 60},
+            {20, 50, false, false, 0}, // behind the tip: only a negative radius reaches it
+            {20, 50, true, false, 0},
+            {50, 80, false, false, 0}, // outside the cone
+            {95, 50, false, false, 0},
+            {95, 50, true, true, 3.25}, // the larger circle through the point, centred at (160, 50)
+    };
+    for (const Point& p : points) {
+        cone.extendBefore = cone.extendAfter = p.extended;
+        double t = -1;
+        EXPECT_EQ(p.painted, RadialParameter(cone, p.x, p.y, t)) << p.x << "," << p.y;
+        if (p.painted)
+            EXPECT_NEAR(p.t, t, 1e-9) << p.x << "," << p.y;
+    }
+    // Concentric circles: t is the distance between the radii.
+    PdfRadialCircles ring;
+    const double rings[6] = {0, 0, 10, 0, 0, 30};
+    std::copy(rings, rings + 6, ring.coords);
+    double t = -1;
+    EXPECT_TRUE(RadialParameter(ring, 20, 0, t));
+    EXPECT_NEAR(0.5, t, 1e-9);
+    EXPECT_FALSE(RadialParameter(ring, 5, 0, t));
+
+    // On the page: the same cone, red to blue (page rows run down from y = 100).
+    const std::string shading =
+            std::string("<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [30 50 0 70 50 20] /Function ") + kRedToBlue +
+            " >>";
+    struct Pixel {
+        const char* content;
+        int x, y;
+        uint32_t rgb;
+    };
+    const Pixel pixels[] = {
+            {"/Sh sh", 70, 50, 0x5500AA},
+            {"/Sh sh", 20, 50, 0xFFFFFF},
+            {"/Sh sh", 50, 20, 0xFFFFFF},
+            {"/Pattern cs /P0 scn 0 0 100 100 re f", 70, 50, 0x5500AA},
+            {"/Pattern cs /P0 scn 0 0 100 100 re f", 20, 50, 0xFFFFFF},
+    };
+    for (const Pixel& c : pixels) {
+        PdfPagesFixture pdf;
+        pdf.Page(c.content,
+                 "/Shading << /Sh " + shading + " >> /Pattern << /P0 << /PatternType 2 /Shading " + shading + " >> >>");
+        RenderedPages pages(pdf.Text());
+        ASSERT_EQ(0, pages.result) << c.content;
+        EXPECT_TRUE(Near(pages.Rgb(c.x, c.y), c.rgb, 6))
+                << c.content << " at " << c.x << "," << c.y << ": " << std::hex << pages.Rgb(c.x, c.y);
+    }
+}
+
+TEST(PdfSoftMasks, LuminosityAndAlphaGroupsMaskWhatIsPainted)
+{
+    // Each group paints the left half of the page; the painting covers the whole page.
+    const std::string white = "1 g 0 0 50 100 re f";
+    const std::string gradient = "/Pattern cs /P0 scn 0 0 100 100 re f";
+    struct Case {
+        const char* name;
+        std::string mask;  // the mask dictionary's entries, G excepted
+        std::string group; // the group's content
+        std::string content;
+        uint32_t left, right;
+    };
+    const Case cases[] = {
+            {"luminosity", "/S /Luminosity", white, "/M gs 1 0 0 rg 0 0 100 100 re f", 0xFF0000, 0xFFFFFF},
+            {"alpha", "/S /Alpha", "0 g 0 0 50 100 re f", "/M gs 1 0 0 rg 0 0 100 100 re f", 0xFF0000, 0xFFFFFF},
+            // A white backdrop shows what the group leaves; its black hides.
+            {"backdrop", "/S /Luminosity /BC [1]", "0 g 0 0 50 100 re f", "/M gs 1 0 0 rg 0 0 100 100 re f", 0xFFFFFF,
+             0xFF0000},
+            {"shading", "/S /Luminosity", white, "/M gs /Sh sh", 0xFF0000, 0xFFFFFF},
+            {"image", "/S /Luminosity", white,
+             "/M gs q 100 0 0 100 0 0 cm BI /W 1 /H 1 /BPC 8 /CS /RGB ID \xff\x01\x01 EI Q", 0xFF0000, 0xFFFFFF},
+            // A gradient mask lightens a fill towards the page's white: none on the left, fully on the right.
+            {"gradient group", "/S /Luminosity", gradient, "/M gs 1 0 0 rg 0 0 100 100 re f", 0xFF0000, 0xFFFFFF},
+            {"restored by Q", "/S /Luminosity", white, "q /M gs Q 1 0 0 rg 0 0 100 100 re f", 0xFF0000, 0xFF0000},
+            {"removed by None", "/S /Luminosity", white, "/M gs /N gs 1 0 0 rg 0 0 100 100 re f", 0xFF0000, 0xFF0000},
+            {"other kind ignored", "/S /Other", white, "/M gs 1 0 0 rg 0 0 100 100 re f", 0xFF0000, 0xFF0000},
+            // A group that sets its own mask does not nest it: it paints what it paints.
+            {"mask in its group", "/S /Luminosity", "/M gs " + white, "/M gs 1 0 0 rg 0 0 100 100 re f", 0xFF0000,
+             0xFFFFFF},
+    };
+    const std::string whiteToBlack =
+            "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [10 0 90 0] /Extend [true true] /Function << "
+            "/FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >>";
+    const std::string redShading = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Extend [true true] "
+                                   "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [1 0 0] /N 1 >> >>";
+    for (const Case& c : cases) {
+        PdfPagesFixture pdf;
+        // Objects 3 (the group) and 4 (the mask) come first; the group's ExtGState refers to the mask.
+        const int group = pdf.Add(PdfPagesFixture::Stream(
+                c.group, "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency /CS "
+                         "/DeviceGray >> /Resources << /ExtGState << /M << /SMask 4 0 R >> >> /Pattern << /P0 << "
+                         "/PatternType 2 /Shading " +
+                                 whiteToBlack + " >> >> >>"));
+        const int mask = pdf.Add("<< /Type /Mask " + c.mask + " /G " + std::to_string(group) + " 0 R >>");
+        ASSERT_EQ(4, mask);
+        pdf.Page(c.content,
+                 "/ExtGState << /M << /SMask 4 0 R >> /N << /SMask /None >> >> /Shading << /Sh " + redShading + " >>");
+        RenderedPages pages(pdf.Text());
+        ASSERT_EQ(0, pages.result) << c.name;
+        EXPECT_TRUE(Near(pages.Rgb(5, 50), c.left, 8)) << c.name << ": " << std::hex << pages.Rgb(5, 50);
+        EXPECT_TRUE(Near(pages.Rgb(95, 50), c.right, 8)) << c.name << ": " << std::hex << pages.Rgb(95, 50);
+        if (std::string(c.name) == "gradient group") {
+            // Halfway the red is half lightened, and the lightening grows to the right.
+            EXPECT_TRUE(Near(pages.Rgb(50, 50), 0xFF8080, 10)) << std::hex << pages.Rgb(50, 50);
+            EXPECT_GT(pages.Rgb(70, 50) & 0xFF, pages.Rgb(30, 50) & 0xFF);
+        }
+    }
+}
+
+TEST(PdfImageReduce, AveragesTheAreaEachPixelCovers)
+{
+    auto make = [](int32_t format, int32_t width, const std::vector<uint32_t>& bgra) {
+        auto image = std::make_unique<LImage>();
+        image->Create(format, width, static_cast<int32_t>(bgra.size()) / width);
+        const int bytes = format == 0 ? 4 : 3;
+        for (size_t i = 0; i < bgra.size(); ++i) {
+            uint8_t* at = image->GetPixels() + (i / size_t(width)) * image->rowStride0 + (i % size_t(width)) * bytes;
+            std::memcpy(at, &bgra[i], size_t(bytes));
+        }
+        return image;
+    };
+    auto pixel = [](LImage& image, int x, int bytes) {
+        uint32_t v = 0;
+        std::memcpy(&v, image.GetPixels() + x * bytes, size_t(bytes));
+        return v;
+    };
+    LImage out;
+    // 4 x 2 to 2 x 1: each output pixel the mean of a 2 x 2 block.
+    auto blocks = make(1, 4, {0x000000, 0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF, 0x000000, 0xFF0000, 0xFF0000});
+    ASSERT_TRUE(ReduceImageArea(*blocks, 2, 1, out));
+    EXPECT_EQ(0x000080u, pixel(out, 0, 3));
+    EXPECT_EQ(0xFF0000u, pixel(out, 1, 3));
+    // 3 x 1 to 2 x 1: the middle pixel is shared half and half.
+    auto thirds = make(1, 3, {0x000000, 0x0000F0, 0x0000F0});
+    ASSERT_TRUE(ReduceImageArea(*thirds, 2, 1, out));
+    EXPECT_EQ(0x000050u, pixel(out, 0, 3));
+    EXPECT_EQ(0x0000F0u, pixel(out, 1, 3));
+    // A transparent pixel lowers the alpha, not the colour.
+    auto alpha = make(0, 2, {0xFF00FF00, 0x00000000});
+    ASSERT_TRUE(ReduceImageArea(*alpha, 1, 1, out));
+    EXPECT_EQ(0x8000FF00u, pixel(out, 0, 4));
+    // Enlargement and other formats are not reductions.
+    EXPECT_FALSE(ReduceImageArea(*thirds, 4, 1, out));
+    LImage wide;
+    wide.Create(2, 4, 4);
+    EXPECT_FALSE(ReduceImageArea(wide, 2, 2, out));
+}
+
+TEST(PdfPageRender, LargeJpegsDecodeReducedToTheirDevicePixels)
+{
+    InstallPdfTestComponents();
+    ASSERT_TRUE(RegisterBuiltComponent(L"libjpeg", QUORVEL_LIBJPEG_FILE));
+    // A 64 x 32 JPEG, left half red and right half blue.
+    const char* hex = "ffd8ffe000104a46494600010100000100010000ffdb0043000302020302020303030304030304050805050404050a07"
+                      "0706080c0a0c0c"
+                      "0b0a0b0b0d0e12100d0e110e0b0b1016101113141515150c0f171816141812141514ffdb004301030404050405090505"
+                      "09140d0b0d1414"
+                      "141414141414141414141414141414141414141414141414141414141414141414141414141414141414141414141414"
+                      "ffc00011080020"
+                      "004003012200021101031101ffc400160001010100000000000000000000000000000708ffc400141001000000000000"
+                      "00000000000000"
+                      "000000ffc400160101010100000000000000000000000000000907ffc400141101000000000000000000000000000000"
+                      "00ffda000c0301"
+                      "0002110311003f00ce8030c55300040805c64740005f4043958b00040805c64740007fffd9";
+    std::string jpeg;
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+        jpeg.push_back(static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+
+    PdfPagesFixture pdf;
+    const int image = pdf.Add(PdfPagesFixture::Stream(
+            jpeg, "/Type /XObject /Subtype /Image /Width 64 /Height 32 /BitsPerComponent 8 /ColorSpace /DeviceRGB "
+                  "/Filter /DCTDecode"));
+    // Shown 16 x 8 device pixels large: decoded at a quarter; at 80 x 40 whole.
+    ASSERT_EQ(3, image);
+    for (int size : {16, 80}) {
+        pdf.Page("q " + std::to_string(size) + " 0 0 " + std::to_string(size / 2) + " 0 0 cm /Im0 Do Q",
+                 "/XObject << /Im0 3 0 R >>");
+        RenderedPages pages(pdf.Text(), 72, size == 16 ? 1 : 2, size == 16 ? 1 : 2);
+        ASSERT_EQ(0, pages.result);
+        const int row = 100 - size / 4;
+        EXPECT_TRUE(Near(pages.Rgb(size / 4, row), 0xFF0000, 24))
+                << size << ": " << std::hex << pages.Rgb(size / 4, row);
+        EXPECT_TRUE(Near(pages.Rgb(size * 3 / 4, row), 0x0000FF, 24))
+                << size << ": " << std::hex << pages.Rgb(size * 3 / 4, row);
+        EXPECT_EQ(0xFFFFFFu, pages.Rgb(size + 2, row));
+    }
+    // The decoder itself: the target size picks the largest reduction that stays at least that large.
+    struct Case {
+        int32_t targetWidth, targetHeight, width, height;
+    };
+    RenderedPages opened(pdf.Text());
+    PdfResources resources(opened.cache.get());
+    ASSERT_TRUE(resources.Read(AsDictionary(opened.document.Page(0))));
+    PdfPtr<PdfStream> stream = resources.FindXObjectStream("Im0");
+    ASSERT_TRUE(stream);
+    for (const Case& c :
+         {Case{16, 8, 16, 8}, Case{17, 8, 32, 16}, Case{9, 3, 16, 8}, Case{0, 0, 64, 32}, Case{40, 20, 64, 32}}) {
+        PdfImage read;
+        ASSERT_TRUE(ReadPdfImage(*stream, read));
+        read.targetWidth = c.targetWidth;
+        read.targetHeight = c.targetHeight;
+        LNullTaskContext task;
+        LImage decoded;
+        ASSERT_EQ(0, DecodeImage(read, task, decoded));
+        EXPECT_EQ(c.width, decoded.format.width) << c.targetWidth;
+        EXPECT_EQ(c.height, decoded.format.height) << c.targetWidth;
     }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Pages rendered by our renderer against pdftoppm's rendering of the same pages at 72 and 150 dots per
 # inch: PostScript pages turned into PDF by Ghostscript (fills, strokes, clips, an image, an axial and a
-# radial shading, a tiling pattern), a page Python writes by hand (forms, inline images, alpha, even-odd), and
-# their qpdf variants (object streams, rewritten streams). Interior pixels (flat in pdftoppm's rendering,
+# radial shading, a tiling pattern), a page Python writes by hand (forms, inline images, alpha, even-odd), a
+# cairo page (soft-masked gradients, a radial gradient between two circles), and their qpdf variants (object streams, rewritten streams). Interior pixels (flat in pdftoppm's rendering,
 # at least two pixels from any edge) must be within 4 per channel, and each page's RMSE under 15 (Wine's
 # GDI+ does not anti-alias fills: the edges cost that much).
 # Usage: pdf-render-interop.sh <emulator> <pdf_tests.exe>
@@ -70,7 +70,38 @@ for offset in offsets:
 out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
 open("hand.pdf", "wb").write(out)
 PY
-for name in fills shadings hand; do
+/usr/bin/python3 - <<'PY'
+# A cairo page: gradients whose stops fade out (cairo writes them as shadings under luminosity soft
+# masks), a radial gradient between two circles with different centres, and a translucent stroke.
+import cairo
+surface = cairo.PDFSurface("cairo.pdf", 300, 200)
+c = cairo.Context(surface)
+fade = cairo.LinearGradient(20, 0, 140, 0)
+fade.add_color_stop_rgba(0, 0.9, 0.1, 0.1, 1)
+fade.add_color_stop_rgba(1, 0.1, 0.1, 0.9, 0)
+c.set_source(fade)
+c.rectangle(20, 20, 120, 70)
+c.fill()
+glow = cairo.RadialGradient(80, 150, 0, 80, 150, 40)
+glow.add_color_stop_rgba(0, 0, 0.6, 0, 1)
+glow.add_color_stop_rgba(1, 0, 0.6, 0, 0)
+c.set_source(glow)
+c.rectangle(30, 105, 100, 90)
+c.fill()
+cone = cairo.RadialGradient(190, 100, 5, 240, 90, 50)
+cone.add_color_stop_rgb(0, 1, 0.9, 0)
+cone.add_color_stop_rgb(1, 0.5, 0, 0.5)
+c.set_source(cone)
+c.rectangle(160, 20, 130, 160)
+c.fill()
+c.set_source_rgba(0, 0, 0, 0.5)
+c.set_line_width(6)
+c.move_to(20, 190)
+c.line_to(280, 190)
+c.stroke()
+surface.finish()
+PY
+for name in fills shadings hand cairo; do
   qpdf --object-streams=generate "$name.pdf" "$name-objstm.pdf"
 done
 
