@@ -412,7 +412,7 @@ private:
         const bool accepted = Accepted();
         const bool vista = IsWindowsVistaOrLater();
         SetWizardButtons(accepted ? PSWIZB_NEXT : PSWIZB_FINISH);
-        PostMessageW(sheet, PSM_SETWIZBUTTONS, 0, WizardButtons());
+        SendMessageW(sheet, PSM_SETWIZBUTTONS, 0, WizardButtons());
         if (accepted && vista)
             SetDlgItemTextW(sheet, kSheetNext, L"    Next >    ");
         ShowSheetButton(sheet, kSheetBack, !vista);
@@ -430,6 +430,17 @@ private:
 class InstallExtrasPage : public OptionalProgramsDialog {
 public:
     explicit InstallExtrasPage(HWND* instanceWindow) : OptionalProgramsDialog(true), m_instance(instanceWindow) {}
+    // "Skip" passes the offer by: the installation runs on, so the wizard moves on to the progress page.
+    bool OnCancel() override
+    {
+        OptionalProgramsDialog::OnCancel();
+        HWND sheet = GetParent(m_window);
+        m_skipping = true;
+        SendMessageW(sheet, PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
+        PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
+        return false;
+    }
+    bool OnOK() override { return m_skipping || OptionalProgramsDialog::OnOK(); }
     void OnInitDialog() override
     {
         OptionalProgramsDialog::OnInitDialog();
@@ -441,11 +452,11 @@ public:
 
 private:
     HWND* m_instance;
+    bool m_skipping = false;
 };
 
 constexpr int kProgressWaitItem = 301;
 constexpr int kProgressNoteItem = 302;
-constexpr int kProgressBarItem = 303;
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr UINT kProgressPollMs = 200;
 const wchar_t kOldProcedureProperty[] = L"OldWndProc";
@@ -554,7 +565,7 @@ private:
     void Restore()
     {
         HWND sheet = m_window ? GetParent(m_window) : nullptr;
-        if (!sheet || !IsWindowsVistaOrLater())
+        if (!sheet)
             return;
         if (HANDLE old = GetPropW(sheet, kOldProcedureProperty)) {
             SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));

@@ -61,5 +61,6 @@ constexpr const wchar_t* kAgreementExitQuestion =
         L"This will cancel your Quorvel installation. Go back to accept the terms and try Quorvel.";
 constexpr int kAgreementAcceptItem = 202;
 constexpr int kAgreementDeclineItem = 203;
+constexpr int kProgressBarItem = 303;
 // The progress page ends the wizard no earlier than this after it became active.
 constexpr UINT kProgressFirstTickMs = 2000;

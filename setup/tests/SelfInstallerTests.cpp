@@ -10,12 +10,15 @@
 #include "setup/InstallShellSteps.h"
 #include "setup/SelfInstaller.h"
 #include "setup/SetupWizardPages.h"
+#include "testsupport/ModalDialogDriver.h"
+#include "testsupport/PostedSteps.h"
 #include "testsupport/RecordingTaskContext.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/SettingsTestRoot.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <prsht.h>
 
 #include <functional>
 #include <string>
@@ -281,6 +284,17 @@ protected:
         SettingsTestRoot::TearDown();
     }
 
+    std::wstring WriteDataFile(const std::vector<CarriedRow>& rows) const
+    {
+        const std::wstring data = std::wstring(m_scratch) + L"\\setup.instdata";
+        const std::string bytes = BuildDataFile(rows);
+        HANDLE file = CreateFileW(data.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        return data;
+    }
+
     std::wstring MachineFolder() const { return m_programFiles + L"\\Qib Software\\Quorvel"; }
     std::wstring UserFolder() const { return m_appData + L"\\Qib Software\\Program Files\\Quorvel"; }
 
@@ -332,12 +346,7 @@ TEST_F(SelfInstallerTest, ThreadInstallsPerUserAndRecordsThePath)
 {
     const std::vector<CarriedRow> rows = SampleRows();
     const std::vector<InstallFileDigest> digests = DigestsOf(rows);
-    const std::wstring data = std::wstring(m_scratch) + L"\\setup.instdata";
-    const std::string bytes = BuildDataFile(rows);
-    HANDLE file = CreateFileW(data.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    const std::wstring data = WriteDataFile(rows);
     const wchar_t* arguments[] = {L"quorvel.exe", L"-installer",   L"x",      L"-instdata",
                                   data.c_str(),   L"-instrefdata", L"ref=abc"};
     SetCommandLineArgumentsForTesting(arguments, 7);
@@ -416,6 +425,126 @@ TEST_F(SelfInstallerTest, SecondInstallerBringsTheFirstForwardAndEnds)
     EXPECT_EQ(0, g_steps.preInstalls) << "nothing else ran";
     DestroyWindow(wizard);
     DestroyWindow(running);
+}
+
+// The texts of a dialog and its children.
+std::wstring AllTexts(HWND dialog)
+{
+    std::wstring texts = ModalDialogDriver::Text(dialog);
+    EnumChildWindows(
+            dialog,
+            [](HWND child, LPARAM data) {
+                *reinterpret_cast<std::wstring*>(data) += L"|" + ModalDialogDriver::Text(child);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+constexpr int kSheetNext = 0x3024;
+constexpr int kSheetFinish = 0x3025;
+
+bool IsSheetButtonShown(HWND sheet, int id)
+{
+    HWND button = GetDlgItem(sheet, id);
+    return button && IsWindowVisible(button) && IsWindowEnabled(button);
+}
+
+// The agreement page by posted input: declining turns Next into Finish, which asks before leaving; the
+// Cancel button asks, Escape alone does not; Next with the terms accepted installs, and the progress
+// page holds the wizard for at least two seconds.
+TEST_F(SelfInstallerTest, WizardAgreementAndProgressPages)
+{
+    const std::vector<CarriedRow> rows = SampleRows();
+    const std::vector<InstallFileDigest> digests = DigestsOf(rows);
+    const std::wstring data = WriteDataFile(rows);
+    const wchar_t* arguments[] = {L"quorvel.exe", L"-installer", L"x", L"-instdata", data.c_str()};
+    SetCommandLineArgumentsForTesting(arguments, 5);
+    SetSetupUserLanguageForTesting(L"en");
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"SetupWizardTestInstance";
+    RegisterClassW(&windowClass);
+    HWND instance = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                                    windowClass.hInstance, nullptr);
+
+    HWND sheet = nullptr;
+    std::vector<std::wstring> questions;
+    bool declinedShowsFinish = false;
+    bool acceptedShowsNext = false;
+    DWORD progressShown = 0;
+    bool progressPage = false;
+    InstallThread thread(digests.data());
+    std::unique_ptr<PostedSteps> steps;
+    auto page = [&] { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); };
+    auto click = [&](int id) { PostMessageW(GetDlgItem(page(), id), BM_CLICK, 0, 0); };
+    ModalDialogDriver driver([&](HWND dialog, int index) {
+        if (index > 0) {
+            // "Exit Setup": the stay button.
+            questions.push_back(AllTexts(dialog));
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        sheet = dialog;
+        steps.reset(new PostedSteps({
+                [&] { click(kAgreementDeclineItem); },
+                [&] {
+                    declinedShowsFinish = IsSheetButtonShown(sheet, kSheetFinish);
+                    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_FINISH, 0);
+                },
+                [&] {
+                    // Escape held: the sheet's cancel asks nothing.
+                    BYTE keys[256] = {};
+                    GetKeyboardState(keys);
+                    keys[VK_ESCAPE] = 0x80;
+                    SetKeyboardState(keys);
+                    SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+                    keys[VK_ESCAPE] = 0;
+                    SetKeyboardState(keys);
+                },
+                [&] { PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0); },
+                [&] { click(kAgreementAcceptItem); },
+                [&] {
+                    acceptedShowsNext = IsSheetButtonShown(sheet, kSheetNext);
+                    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
+                },
+                [&] {
+                    // The extras page, when the prefix lacks related programs to offer: skipped.
+                    if (!GetDlgItem(page(), kProgressBarItem))
+                        PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+                },
+                // The skip's own move to the next page is posted behind it, and the sheet posts its press again.
+                [] {},
+                [] {},
+                [] {},
+                [&] {
+                    progressShown = GetTickCount();
+                    progressPage = GetDlgItem(page(), kProgressBarItem) != nullptr;
+                },
+        }));
+        steps->Start();
+    });
+    const SetupWizardResult result = RunSetupWizard(instance, thread);
+    const DWORD ended = GetTickCount();
+    SetSetupUserLanguageForTesting(nullptr);
+
+    EXPECT_TRUE(declinedShowsFinish);
+    EXPECT_TRUE(acceptedShowsNext);
+    ASSERT_EQ(2u, questions.size()) << "Finish without the terms and the Cancel button ask; Escape does not";
+    for (const std::wstring& question : questions) {
+        EXPECT_NE(std::wstring::npos, question.find(L"Exit Setup"));
+        EXPECT_NE(std::wstring::npos, question.find(kAgreementExitQuestion));
+    }
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(sheet), GetWindowLongPtrW(instance, GWLP_USERDATA))
+            << "the first page names the wizard to a second installer";
+    EXPECT_FALSE(result.refused);
+    EXPECT_TRUE(thread.WasStarted());
+    EXPECT_EQ(kInstallDone, thread.Status());
+    EXPECT_TRUE(progressPage);
+    EXPECT_GE(ended - progressShown, kProgressFirstTickMs - 20);
+    EXPECT_EQ(1, g_steps.postInstalls);
+    DestroyWindow(instance);
 }
 
 TEST(SetupLanguageTest, OfferFollowsTheUserLanguage)
