@@ -247,7 +247,7 @@ int TraceWorkerThread::RunShapes(LTaskContext& context)
     // whose bounds hold the candidate's.
     LArray<TracedRegion*> holders;
     LArray<LRectF> holderBounds;
-    // Each holder's outline prepared for inside tests, made on first need and again after a hole joins.
+    // Each holder's outline prepared for inside tests, made on first need; joining holes are added to it.
     LArray<OutlineHitTest*> holderOutlines;
     struct FreeOutlines {
         LArray<OutlineHitTest*>& outlines;
@@ -298,11 +298,14 @@ int TraceWorkerThread::RunShapes(LTaskContext& context)
             shape->Smooth();
             if (container) {
                 const LRectF hole = shape->GetBounds();
+                OutlineHitTest*& outline = holderOutlines[containerIndex];
+                if (outline && !outline->Add(*shape)) {
+                    delete outline;
+                    outline = nullptr;
+                }
                 shape->AppendAsSubpath(*container);
                 delete shape;
                 holderBounds[containerIndex].IncludeRect(hole.left, hole.top, hole.right, hole.bottom);
-                delete holderOutlines[containerIndex];
-                holderOutlines[containerIndex] = nullptr;
             } else {
                 shape->AddColourSample(colour);
                 produced.Prepend(shape);

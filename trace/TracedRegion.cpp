@@ -342,71 +342,85 @@ bool TracedRegion::IsInside(const TracedRegion& other, const OutlineHitTest& oth
     return true;
 }
 
-bool OutlineHitTest::Build(const TracedRegion& region)
+namespace {
+
+constexpr uint32_t kNoRowNode = ~0u;
+
+// Calls edge(a, b) for each edge of the closed figures of a flattened outline, the last point of each
+// figure joined to its first; false as soon as edge does.
+template <class EdgeVisit>
+bool ForEachFigureEdge(const FlatOutline& flat, EdgeVisit edge)
 {
-    m_edges.SetCount(0);
-    m_rowStarts.SetCount(0);
-    m_rowEdges.SetCount(0);
-    m_rows = 0;
-    FlatOutline flat;
-    if (!region.points.head || !flat.Build(region.points) || !flat.points.count)
-        return false;
-    // The closed figures' edges, the last point of each figure joined to its first.
-    float top = flat.points[0].y, bottom = top;
     uint32_t figure = 0;
     while (figure < flat.points.count) {
         uint32_t end = figure + 1;
         while (end < flat.points.count && !flat.starts[end])
             ++end;
         for (uint32_t i = figure; i < end; ++i) {
-            const LPointF& a = flat.points[i];
-            const LPointF& b = flat.points[i + 1 < end ? i + 1 : figure];
-            if (a.y == b.y)
-                continue; // never crossed by a ray along a row
-            const uint32_t n = m_edges.count;
-            if (!m_edges.SetCount(n + 1))
+            if (!edge(flat.points[i], flat.points[i + 1 < end ? i + 1 : figure]))
                 return false;
-            m_edges[n] = Edge{a, b};
-            const float low = a.y < b.y ? a.y : b.y;
-            const float high = a.y < b.y ? b.y : a.y;
-            top = low < top ? low : top;
-            bottom = high > bottom ? high : bottom;
         }
         figure = end;
     }
+    return true;
+}
+
+} // namespace
+
+bool OutlineHitTest::Build(const TracedRegion& region)
+{
+    m_edges.SetCount(0);
+    m_rowHeads.SetCount(0);
+    m_nodes.SetCount(0);
+    m_rows = 0;
+    FlatOutline flat;
+    if (!region.points.head || !flat.Build(region.points) || !flat.points.count)
+        return false;
+    float top = flat.points[0].y, bottom = top;
+    for (uint32_t i = 0; i < flat.points.count; ++i) {
+        top = flat.points[i].y < top ? flat.points[i].y : top;
+        bottom = flat.points[i].y > bottom ? flat.points[i].y : bottom;
+    }
     m_top = std::floor(top);
     const double rows = std::floor(static_cast<double>(bottom) - m_top) + 1.0;
-    if (rows > 1e7 || !m_rowStarts.SetCount(static_cast<uint32_t>(rows) + 1))
+    if (rows > 1e7 || !m_rowHeads.SetCount(static_cast<uint32_t>(rows)))
         return false;
     m_rows = static_cast<uint32_t>(rows);
-    // Counting pass, then the edges of each row in place.
-    auto rowOf = [this](float y) { return static_cast<uint32_t>(std::floor(y - m_top)); };
-    for (uint32_t r = 0; r <= m_rows; ++r)
-        m_rowStarts[r] = 0;
-    for (uint32_t e = 0; e < m_edges.count; ++e) {
-        const Edge& edge = m_edges[e];
-        const float low = edge.a.y < edge.b.y ? edge.a.y : edge.b.y;
-        const float high = edge.a.y < edge.b.y ? edge.b.y : edge.a.y;
-        for (uint32_t r = rowOf(low), last = rowOf(high); r <= last && r < m_rows; ++r)
-            ++m_rowStarts[r + 1];
-    }
     for (uint32_t r = 0; r < m_rows; ++r)
-        m_rowStarts[r + 1] += m_rowStarts[r];
-    if (!m_rowEdges.SetCount(m_rowStarts[m_rows]))
+        m_rowHeads[r] = kNoRowNode;
+    return Add(region);
+}
+
+bool OutlineHitTest::Add(const TracedRegion& region)
+{
+    FlatOutline flat;
+    if (!flat.Build(region.points))
         return false;
-    LArray<uint32_t> filled;
-    if (!filled.SetCount(m_rows))
-        return false;
-    for (uint32_t r = 0; r < m_rows; ++r)
-        filled[r] = m_rowStarts[r];
-    for (uint32_t e = 0; e < m_edges.count; ++e) {
-        const Edge& edge = m_edges[e];
-        const float low = edge.a.y < edge.b.y ? edge.a.y : edge.b.y;
-        const float high = edge.a.y < edge.b.y ? edge.b.y : edge.a.y;
-        for (uint32_t r = rowOf(low), last = rowOf(high); r <= last && r < m_rows; ++r)
-            m_rowEdges[filled[r]++] = e;
-    }
-    return true;
+    return ForEachFigureEdge(flat, [this](const LPointF& a, const LPointF& b) {
+        if (a.y == b.y)
+            return true; // never crossed by a ray along a row
+        const uint32_t e = m_edges.count;
+        if (!m_edges.SetCount(e + 1))
+            return false;
+        m_edges[e] = Edge{a, b};
+        const float low = a.y < b.y ? a.y : b.y;
+        const float high = a.y < b.y ? b.y : a.y;
+        // Rows as Contains finds them: floor(y - top), the same float arithmetic.
+        const float first = std::floor(low - m_top);
+        const float last = std::floor(high - m_top);
+        if (last < 0.0f || first >= static_cast<float>(m_rows))
+            return true;
+        const uint32_t from = first < 0.0f ? 0u : static_cast<uint32_t>(first);
+        const uint32_t to = last >= static_cast<float>(m_rows) ? m_rows - 1 : static_cast<uint32_t>(last);
+        for (uint32_t r = from; r <= to; ++r) {
+            const uint32_t n = m_nodes.count;
+            if (!m_nodes.SetCount(n + 1))
+                return false;
+            m_nodes[n] = RowNode{e, m_rowHeads[r]};
+            m_rowHeads[r] = n;
+        }
+        return true;
+    });
 }
 
 bool OutlineHitTest::Contains(const LPointF& p) const
@@ -416,11 +430,10 @@ bool OutlineHitTest::Contains(const LPointF& p) const
     const float offset = std::floor(p.y - m_top);
     if (!(offset < static_cast<float>(m_rows)))
         return false;
-    const uint32_t row = static_cast<uint32_t>(offset);
     // Even-odd: a ray to the right crosses the edges an odd number of times.
     bool inside = false;
-    for (uint32_t k = m_rowStarts[row]; k < m_rowStarts[row + 1]; ++k) {
-        const Edge& edge = m_edges[m_rowEdges[k]];
+    for (uint32_t k = m_rowHeads[static_cast<uint32_t>(offset)]; k != kNoRowNode; k = m_nodes[k].next) {
+        const Edge& edge = m_edges[m_nodes[k].edge];
         const LPointF& a = edge.a;
         const LPointF& b = edge.b;
         if ((a.y > p.y) != (b.y > p.y)) {

@@ -77,20 +77,27 @@ public:
 
 // A region's filled outline (every figure, even-odd) flattened once, its edges indexed by the pixel row
 // they span, so that a point's inside test reads only the edges of its row. Answers as the inside test
-// of TracedRegion::IsInside does.
+// of TracedRegion::IsInside does. A further figure (a hole) can join it without building it again.
 class OutlineHitTest {
 public:
-    // False when the outline has no points or memory runs out.
+    // The rows are those of this region's outline. False when it has no points or memory runs out.
     bool Build(const TracedRegion& region);
+    // Adds the region's figures (a hole joining the outline); the parts outside the rows of Build are
+    // never asked for. False when memory runs out (the test is then incomplete: build it again).
+    bool Add(const TracedRegion& region);
     bool Contains(const LPointF& point) const;
 
 private:
     struct Edge {
         LPointF a, b;
     };
+    struct RowNode {
+        uint32_t edge;
+        uint32_t next;
+    };
     LArray<Edge> m_edges;
-    LArray<uint32_t> m_rowStarts; // the edges of row r are m_rowEdges[m_rowStarts[r] .. m_rowStarts[r + 1])
-    LArray<uint32_t> m_rowEdges;
+    LArray<uint32_t> m_rowHeads; // per row the first of its edges in m_nodes, ~0 for none
+    LArray<RowNode> m_nodes;
     float m_top = 0.0f;
     uint32_t m_rows = 0;
 };
