@@ -36,8 +36,6 @@ struct PdfDeviceText {
     std::vector<FontEntry> fonts;
     FontEntry* current = nullptr;
     std::unique_ptr<PdfPath> textClip;
-    // The glyphs of the string being drawn, painted as one path (one GDI+ fill a string, not a glyph).
-    std::unique_ptr<PdfPath> pending;
     GpStringFormat* format = nullptr;
 };
 
@@ -153,19 +151,10 @@ bool PdfGdipDevice::DrawGlyphs(const PdfGlyphRecord* glyphs, size_t count)
 {
     if (!m_graphics)
         return true;
-    PdfDeviceText& text = Text();
-    text.pending = std::make_unique<PdfPath>(0, 0);
-    bool drawn = true;
-    for (size_t i = 0; i < count && drawn; ++i)
-        drawn = DrawOneGlyph(glyphs[i]);
-    // What was drawn before a glyph that failed still shows.
-    const int32_t mode = State().renderMode;
-    const bool fill = mode == 0 || mode == 2 || mode == 4 || mode == 6;
-    const bool stroke = mode == 1 || mode == 2 || mode == 5 || mode == 6;
-    std::unique_ptr<PdfPath> path = std::move(text.pending);
-    if (path->HasSegments() && (fill || stroke))
-        PaintPath(path.get(), stroke, fill, true);
-    return drawn;
+    for (size_t i = 0; i < count; ++i)
+        if (!DrawOneGlyph(glyphs[i]))
+            return false;
+    return true;
 }
 
 bool PdfGdipDevice::DrawOneGlyph(const PdfGlyphRecord& glyph)
@@ -274,12 +263,8 @@ bool PdfGdipDevice::DrawOneGlyph(const PdfGlyphRecord& glyph)
     }
     if (!path.HasSegments())
         return true;
-    if (fill || stroke) {
-        if (text.pending)
-            AppendPath(*text.pending, path);
-        else
-            PaintPath(&path, stroke, fill, true);
-    }
+    if (fill || stroke)
+        PaintPath(&path, stroke, fill, true);
     if (clip && text.textClip)
         AppendPath(*text.textClip, path);
     return true;
