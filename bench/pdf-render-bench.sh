@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the pages of pdf_render_bench (python3-cairo: 10,000 filled and stroked paths; a page holding a
-# 6000 x 4000 JPEG; Ghostscript: axial shadings and a tiling pattern), times pdftoppm -r 150 (PPM) and
+# 6000 x 4000 JPEG; Ghostscript: axial shadings and a tiling pattern; LibreOffice: 5,000 words of
+# embedded TrueType text; ps2pdf: a page of text in three embedded CFF faces), times pdftoppm -r 150 (PPM) and
 # gs -sDEVICE=ppmraw -r150 on each (best of three, writing to /dev/null), then runs pdf_render_bench.exe
 # with those figures so that it prints them beside its own.
 # Usage: bench/pdf-render-bench.sh   (after scripts/build.sh x64 pdf_render_bench)
@@ -62,10 +63,46 @@ matrix makepattern setpattern 320 10 280 770 rectfill
 showpage
 PS
 gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -sOutputFile="$work/shadings.pdf" "$work/shadings.ps"
+# Text: 5,000 words set small by LibreOffice (a flat ODT over Liberation Serif), and a page of 60 lines in
+# three faces that ps2pdf embeds as CFF.
+/usr/bin/python3 - "$work" <<'PY'
+import random, sys
+random.seed(3)
+words = ("lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor incididunt ut labore et "
+         "dolore magna aliqua enim ad minim veniam quis nostrud exercitation ullamco laboris nisi aliquip").split()
+paragraphs, count = [], 0
+while count < 5000:
+    k = random.randint(40, 90)
+    paragraphs.append(" ".join(random.choice(words) for _ in range(k)))
+    count += k
+body = "".join('<text:p text:style-name="P1">%s</text:p>' % p for p in paragraphs)
+open("%s/columns.fodt" % sys.argv[1], "w").write('''<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.text">
+<office:automatic-styles><style:style style:name="P1" style:family="paragraph"><style:text-properties
+ style:font-name="Liberation Serif" fo:font-family="Liberation Serif" fo:font-size="3.2pt"/></style:style>
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"
+ fo:margin-top="1cm" fo:margin-bottom="1cm" fo:margin-left="1cm" fo:margin-right="1cm"><style:columns
+ fo:column-count="2" fo:column-gap="0.5cm"/></style:page-layout-properties></style:page-layout></office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/></office:master-styles>
+<office:body><office:text>%s</office:text></office:body></office:document>''' % body)
+lines = ["<< /PageSize [612 792] >> setpagedevice"]
+faces = ["/Times-Roman", "/Helvetica", "/P052-Roman"]
+for i in range(60):
+    text = " ".join(random.choice(words) for _ in range(14))
+    lines.append("%s findfont 10 scalefont setfont 36 %d moveto (%s) show" % (faces[i % 3], 760 - i * 12, text))
+lines.append("showpage")
+open("%s/text.ps" % sys.argv[1], "w").write("\n".join(lines) + "\n")
+PY
+(cd "$work" && timeout 300 soffice -env:UserInstallation="file://$work/profile" --headless --convert-to pdf columns.fodt \
+  >/dev/null 2>&1)
+gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -dPDFSETTINGS=/prepress -sOutputFile="$work/text.pdf" "$work/text.ps"
 # shellcheck source=bench-lib.sh
 . "$root/bench/bench-lib.sh"
 args=()
-for f in paths jpeg shadings; do
+for f in paths jpeg shadings columns text; do
   args+=("$(ms pdftoppm -r 150 -f 1 -l 1 "$work/$f.pdf")")
   args+=("$(ms gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r150 -dFirstPage=1 -dLastPage=1 -sOutputFile=/dev/null "$work/$f.pdf")")
 done

@@ -1,7 +1,9 @@
 // Page rendering at 150 dots per inch into memory: a cairo page of 10,000 filled and stroked paths, a
-// page holding one 6000 x 4000 JPEG, and a page of shadings and a tiling pattern, each beside the times
-// of pdftoppm and Ghostscript on the same page (measured by bench/pdf-render-bench.sh).
+// page holding one 6000 x 4000 JPEG, a page of shadings and a tiling pattern, a LibreOffice page of 5,000
+// words and a ps2pdf page of text, each beside the times of pdftoppm and Ghostscript on the same page
+// (measured by bench/pdf-render-bench.sh).
 #include "bench/BenchHarness.h"
+#include "pdf/fonts/PdfFreeType.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/LImage.h"
 #include "pdf/render/PdfPageRender.h"
@@ -41,15 +43,18 @@ double TimePage(const std::string& path, int& width, int& height)
 
 int main(int argc, char** argv)
 {
-    if (argc < 8) {
-        std::printf("usage: pdf_render_bench <folder> <pdftoppm ms> <gs ms> x 3 (run bench/pdf-render-bench.sh)\n");
+    constexpr int kPages = 5;
+    if (argc < 2 + 2 * kPages) {
+        std::printf("usage: pdf_render_bench <folder> <pdftoppm ms> <gs ms> x 5 (run bench/pdf-render-bench.sh)\n");
         return 2;
     }
     RegisterBuiltComponent(L"zlib1v3", QUORVEL_ZLIB_FILE);
     RegisterBuiltComponent(L"libjpeg", QUORVEL_LIBJPEG_FILE);
-    const char* names[3] = {"paths", "jpeg", "shadings"};
-    const char* labels[3] = {"10,000 filled and stroked paths", "6000 x 4000 JPEG page", "shadings and a pattern"};
-    for (int i = 0; i < 3; ++i) {
+    RegisterBuiltComponent(kFreeTypeComponent, QUORVEL_FREETYPE_FILE);
+    const char* names[kPages] = {"paths", "jpeg", "shadings", "columns", "text"};
+    const char* labels[kPages] = {"10,000 filled and stroked paths", "6000 x 4000 JPEG page", "shadings and a pattern",
+                                  "5,000 words (LibreOffice)", "60 lines of CFF text (ps2pdf)"};
+    for (int i = 0; i < kPages; ++i) {
         int width = 0, height = 0;
         const double ms = TimePage(std::string(argv[1]) + "\\" + names[i] + ".pdf", width, height);
         std::printf("%-34s %5d x %-5d ours %9.1f ms", labels[i], width, height, ms);
