@@ -316,7 +316,7 @@ TEST_F(EditCycleTest, PendingViewActionRunsOnceWithTheShownRender)
 }
 
 // The pixel (B, G, R, A bytes as 0xAARRGGBB) of a 32-bit image.
-uint32_t PixelOf(LImage& image, int x, int y)
+uint32_t BackdropPixelAt(LImage& image, int x, int y)
 {
     uint32_t pixel = 0;
     std::memcpy(&pixel, image.GetPixels() + static_cast<size_t>(y) * image.rowStride0 + static_cast<size_t>(x) * 4, 4);
@@ -348,8 +348,8 @@ TEST_F(EditCycleTest, TheHostsBackgroundPaintIsTheBackdrop)
         ASSERT_TRUE(Idle());
         ASSERT_TRUE(host.lastLower.IsValid());
         EXPECT_EQ(row.painted, host.backdropPainted);
-        const uint32_t left = PixelOf(host.lastLower, 1, 15);
-        const uint32_t right = PixelOf(host.lastLower, 38, 15);
+        const uint32_t left = BackdropPixelAt(host.lastLower, 1, 15);
+        const uint32_t right = BackdropPixelAt(host.lastLower, 38, 15);
         if (row.left) {
             EXPECT_EQ(row.left, left);
             EXPECT_EQ(row.right, right);
@@ -384,7 +384,7 @@ TEST_F(EditCycleTest, AWaitingJobTakesTheLatestBackgroundPaint)
     guard.reset();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(1, host.shown);
-    EXPECT_EQ(0xFF00FF00u, PixelOf(host.lastLower, 20, 15));
+    EXPECT_EQ(0xFF00FF00u, BackdropPixelAt(host.lastLower, 20, 15));
 }
 
 } // namespace
