@@ -497,7 +497,7 @@ public:
     void SetPendingCurrentLayer(Layer* layer) { m_pendingCurrentLayer = layer; }
     Layer* PendingCurrentLayer() const { return m_pendingCurrentLayer; }
     // The stored background paint (the Change Background command's), or null.
-    const PaintValue* BackgroundPaint() const { return m_backgroundPaint.get(); }
+    const PaintValue* BackgroundPaint() const override { return m_backgroundPaint.get(); }
     // Whether the backdrop of the last render holds a background paint; a change repaints the canvas.
     void SetBackdropPainted(bool painted) override;
     bool IsBackdropPainted() const { return m_backdropPainted; }

@@ -3,6 +3,8 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
+#include "document/records/EffectStyles.h"
+#include "document/records/PaintValue.h"
 #include "editor/edit/RenderJob.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "targets/raster/RasterTarget.h"
@@ -65,6 +67,41 @@ void EditCycle::HandToThread(RenderJob* job)
         ResetEvent(m_idleEvent);
 }
 
+bool EditCycle::PaintBackdrop(RasterTarget& target, const Project& project)
+{
+    LImage& image = *target.GetImage();
+    const PaintValue* paint = m_host.BackgroundPaint();
+    // A plain colour stands in for the project's background colour and alpha.
+    if (paint && !paint->IsGradient() && !paint->IsPattern()) {
+        const uint32_t colour = paint->colour;
+        image.Fill(static_cast<uint32_t>(paint->alpha) << 24 | (colour & 0xFFu) << 16 | (colour & 0xFF00u) |
+                   (colour >> 16 & 0xFFu));
+        return true;
+    }
+    image.Fill(project.background);
+    if (!paint)
+        return false;
+    // A gradient or picture covers the page over the project's background.
+    RectRecord record;
+    record.strokeWidth = 0.0f;
+    record.stroke = PaintValue::FromColour(LColor{0, 0});
+    record.bounds = LRectF{0.0f, 0.0f, static_cast<float>(project.width), static_cast<float>(project.height)};
+    PaintValue fill = PaintValue::Copy(*paint);
+    record.fill = &fill;
+    int status = 0;
+    LNullTaskContext task;
+    target.FillRect(&status, &task, &record);
+    return true;
+}
+
+void EditCycle::RepaintBackdrop(RenderJob& job)
+{
+    const Project* project = job.document ? job.document->currentProject : nullptr;
+    LImage* image = job.lowerTarget ? job.lowerTarget->GetImage() : nullptr;
+    if (project && image && image->format.width == project->width && image->format.height == project->height)
+        m_host.SetBackdropPainted(PaintBackdrop(*job.lowerTarget, *project));
+}
+
 RenderJob* EditCycle::MakeJob(ProjectDocument* document)
 {
     Project* project = document->currentProject;
@@ -82,10 +119,9 @@ RenderJob* EditCycle::MakeJob(ProjectDocument* document)
     if (project && width > 0 && height > 0) {
         job->lowerTarget.reset(new (std::nothrow) RasterTarget(width, height));
         if (job->lowerTarget && job->lowerTarget->GetImage()->IsValid())
-            job->lowerTarget->GetImage()->Fill(project->background);
+            m_host.SetBackdropPainted(PaintBackdrop(*job->lowerTarget, *project));
         else
             job->lowerTarget.reset();
-        m_host.SetBackdropPainted(false);
         // Only a split render has layers above the live one to draw apart; without a split layer the
         // lower pass draws every layer already.
         if (job->lowerTarget && job->splitLayer && project->GetLastLayer() != job->splitLayer) {
@@ -120,11 +156,15 @@ void EditCycle::CommitEdit()
             continue;
         }
         if (!m_renderRunning) {
+            RepaintBackdrop(*job);
             HandToThread(job);
             return;
         }
-        if (!m_flatten)
-            return; // the waiting job will render the latest state
+        if (!m_flatten) {
+            // The waiting job will render the latest state, over the backdrop as it is now.
+            RepaintBackdrop(*job);
+            return;
+        }
         if (job->flattenRequest == m_flatten.get())
             return;
         break;

@@ -19,6 +19,9 @@
 
 class Layer;
 class LImage;
+class PaintValue;
+class Project;
+class RasterTarget;
 class ProjectDocument;
 class RenderJob;
 class Tool;
@@ -33,6 +36,9 @@ public:
     virtual Layer* LiveLayer() { return nullptr; }
     // The tool passed to the blend-backdrop refresh, or null.
     virtual Tool* BackdropTool() { return nullptr; }
+    // The paint drawn under every layer in place of the project's background (the background dialog's
+    // preview), or null.
+    virtual const PaintValue* BackgroundPaint() const { return nullptr; }
     // Whether the backdrop of the last commit holds a background paint.
     virtual void SetBackdropPainted(bool) {}
     // A finished render of the current document: the lower image (background and the layers below
@@ -88,6 +94,11 @@ public:
 private:
     void OnNotify(WPARAM code, void* data, LPARAM value) override;
     RenderJob* MakeJob(ProjectDocument* document);
+    // Clears the job's lower target to the backdrop: the host's background paint, else the project's
+    // background colour. True when the host's paint was drawn.
+    bool PaintBackdrop(RasterTarget& target, const Project& project);
+    // Paints a job that has not started over the backdrop as it is now (its lower target is still blank).
+    void RepaintBackdrop(RenderJob& job);
     void HandToThread(RenderJob* job);
     void Unlink(RenderJob* job);
 

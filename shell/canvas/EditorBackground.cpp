@@ -158,7 +158,15 @@ void EditorWindow::ChangeBackground(bool change)
                            change ? static_cast<uint32_t>(project->height) : 0u);
     dialog.backgroundOnly = change;
     PaintValue paint;
-    if (!dialog.Run(Handle()) || !dialog.GetBannerPaint(paint, true))
+    const bool accepted = dialog.Run(Handle()) && dialog.GetBannerPaint(paint, true);
+    // The dialog's live preview goes with it: the canvas shows the project's own background again (after
+    // OK with the chosen one, which the commit below renders).
+    if (m_backgroundPaint) {
+        m_backgroundPaint.reset();
+        if (!accepted)
+            CommitEdit();
+    }
+    if (!accepted)
         return;
     if (!change) {
         const BannerSize* size = dialog.Size();

@@ -14,6 +14,7 @@
 #include "setup/InstallerRun.h"
 #include "shell/launcher/SuiteUsage.h"
 #include "ui/dialogs/MessageDialogs.h"
+#include "ui/window/WindowHelpers.h"
 
 #include <commctrl.h>
 
@@ -34,6 +35,14 @@ constexpr int kTabChangedCommand = 5012;
 constexpr int kLaunchCommand = 1001;
 constexpr int kFeaturedPaneId = 140;
 constexpr int kListPaneId = 141;
+// The command buttons and their pictures (bitmap resources).
+constexpr struct {
+    int id;
+    int picture;
+} kCommandButtons[] = {
+        {kSearchCommand, 345}, {kSoftwareIndexCommand, 347}, {kNewsletterCommand, 351}, {kMakerIndexCommand, 349}};
+static_assert(sizeof(kCommandButtons) / sizeof(kCommandButtons[0]) == SuiteLauncherDialog::kCommandButtonCount,
+              "one picture a button");
 
 // A "+" web name marks a program of the main site, which counts only under the current maker root.
 bool NewRootOnly(const SuiteProgram& program)
@@ -237,9 +246,9 @@ std::vector<SuiteProgramEntry>& SuitePaneWindow::Entries() const
 int SuitePaneWindow::EntryAt(int x, int y, bool* onButton) const
 {
     const std::vector<SuiteProgramEntry>& entries = Entries();
+    const POINT point = {x + m_scrollX, y + m_scrollY};
     for (size_t i = 0; i < entries.size(); ++i) {
         const SuiteProgramEntry& entry = entries[i];
-        const POINT point = {x, y};
         if (PtInRect(&entry.row, point)) {
             if (onButton)
                 *onButton = PtInRect(&entry.button, point) != FALSE;
@@ -249,49 +258,68 @@ int SuitePaneWindow::EntryAt(int x, int y, bool* onButton) const
     return -1;
 }
 
-void SuitePaneWindow::Paint(LGraphics& graphics)
+void SuitePaneWindow::DrawContent(LGraphics& graphics, int& contentHeight, int& contentWidth, bool measureOnly)
 {
+    contentWidth = 0;
+    contentHeight = 0;
     HDC dc = graphics.dc;
     RECT client = {};
     GetClientRect(Handle(), &client);
-    HBRUSH ground = CreateSolidBrush(0x4B4B4B);
-    FillRect(dc, &client, ground);
-    DeleteObject(ground);
-    SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(GetParent(Handle()), WM_GETFONT, 0, 0)));
+    HGDIOBJ oldFont = nullptr;
+    if (!measureOnly) {
+        HBRUSH ground = CreateSolidBrush(0x4B4B4B);
+        FillRect(dc, &client, ground);
+        DeleteObject(ground);
+        SetBkMode(dc, TRANSPARENT);
+        oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(GetParent(Handle()), WM_GETFONT, 0, 0)));
+    }
     const int line = LinesToPixels(1.0f);
     const int pad = CharWidthsToPixels(1.0f);
     std::vector<SuiteProgramEntry>& entries = Entries();
+    // Content coordinates; what is drawn moves up by the scroll position, and rows out of view are skipped.
+    const int shift = -m_scrollY;
+    auto inView = [&](const RECT& row) {
+        return !measureOnly && row.bottom + shift > 0 && row.top + shift < client.bottom;
+    };
+    auto moved = [shift](RECT box) {
+        OffsetRect(&box, 0, shift);
+        return box;
+    };
     int y = pad;
     if (m_featured) {
-        DrawText(dc, L"Featured Tasks", RECT{pad, y, client.right - pad, y + line * 2}, RGB(255, 255, 255), DT_LEFT);
+        if (!measureOnly)
+            DrawText(dc, L"Featured Tasks", RECT{pad, y, client.right - pad, y + line * 2}, RGB(255, 255, 255),
+                     DT_LEFT);
         y += line * 2;
         for (SuiteProgramEntry& entry : entries) {
             entry.row = RECT{pad, y, client.right - pad, y + line * 3 / 2};
             entry.button = entry.row;
-            RECT mark = {pad, y + line / 4, pad + line, y + line * 5 / 4};
-            HBRUSH icon = CreateSolidBrush(RGB(83, 215, 92));
-            FillRect(dc, &mark, icon);
-            DeleteObject(icon);
-            const wchar_t* text = entry.tasks.empty() ? L"" : entry.tasks[0]->text;
-            RECT textBox = {pad + line + pad, y, client.right - pad * 12, y + line * 3 / 2};
-            DrawText(dc, text, textBox, entry.hovered ? RGB(63, 200, 230) : RGB(160, 217, 255), DT_LEFT);
-            DrawText(dc, L"Open App", RECT{client.right - pad * 11, y, client.right - pad, y + line * 3 / 2},
-                     RGB(83, 215, 92), DT_RIGHT);
+            if (inView(entry.row)) {
+                RECT mark = moved(RECT{pad, y + line / 4, pad + line, y + line * 5 / 4});
+                HBRUSH icon = CreateSolidBrush(RGB(83, 215, 92));
+                FillRect(dc, &mark, icon);
+                DeleteObject(icon);
+                const wchar_t* text = entry.tasks.empty() ? L"" : entry.tasks[0]->text;
+                DrawText(dc, text, moved(RECT{pad + line + pad, y, client.right - pad * 12, y + line * 3 / 2}),
+                         entry.hovered ? RGB(63, 200, 230) : RGB(160, 217, 255), DT_LEFT);
+                DrawText(dc, L"Open App", moved(RECT{client.right - pad * 11, y, client.right - pad, y + line * 3 / 2}),
+                         RGB(83, 215, 92), DT_RIGHT);
+            }
             y += line * 3 / 2;
         }
+        // The featured tasks always fit: the pane keeps no scroll bar.
     } else {
         const int buttonWidth = CharWidthsToPixels(14.0f);
         for (SuiteProgramEntry& entry : entries) {
             const int height = line * (2 + static_cast<int>(entry.tasks.size())) + pad;
             entry.row = RECT{0, y, client.right, y + height};
             entry.button = RECT{client.right - pad - buttonWidth, y + pad, client.right - pad, y + pad + line * 2};
-            if (y < client.bottom) {
-                DrawText(dc, entry.program->key, RECT{pad, y, entry.button.left - pad, y + line * 3 / 2},
+            if (inView(entry.row)) {
+                DrawText(dc, entry.program->key, moved(RECT{pad, y, entry.button.left - pad, y + line * 3 / 2}),
                          entry.hovered ? 0xCDCDCD : RGB(255, 255, 255), DT_LEFT);
                 for (size_t t = 0; t < entry.tasks.size(); ++t) {
                     const int top = y + line * 3 / 2 + static_cast<int>(t) * line;
-                    DrawText(dc, entry.tasks[t]->text, RECT{pad * 3, top, entry.button.left - pad, top + line},
+                    DrawText(dc, entry.tasks[t]->text, moved(RECT{pad * 3, top, entry.button.left - pad, top + line}),
                              RGB(200, 200, 200), DT_LEFT);
                 }
                 COLORREF base = entry.installed ? RGB(83, 215, 192) : RGB(83, 215, 92);
@@ -300,15 +328,16 @@ void SuitePaneWindow::Paint(LGraphics& graphics)
                 else if (entry.hovered)
                     base = RGB(std::min(255, GetRValue(base) + 30), std::min(255, GetGValue(base) + 30),
                                std::min(255, GetBValue(base) + 30));
-                VerticalGradient(dc, entry.button, Scaled(base, 1.05f), Scaled(base, 0.87f));
+                const RECT button = moved(entry.button);
+                VerticalGradient(dc, button, Scaled(base, 1.05f), Scaled(base, 0.87f));
                 HBRUSH border = CreateSolidBrush(entry.pressed ? RGB(209, 209, 209) : RGB(129, 130, 135));
-                FrameRect(dc, &entry.button, border);
+                FrameRect(dc, &button, border);
                 DeleteObject(border);
-                DrawText(dc, entry.installed ? L"Run It Now" : L"Open App", entry.button, RGB(255, 255, 255),
-                         DT_CENTER);
+                DrawText(dc, entry.installed ? L"Run It Now" : L"Open App", button, RGB(255, 255, 255), DT_CENTER);
             }
             y += height;
         }
+        contentHeight = y + pad;
     }
     if (oldFont)
         SelectObject(dc, oldFont);
@@ -406,6 +435,11 @@ SuiteLauncherDialog::SuiteLauncherDialog(const wchar_t* category)
 
 SuiteLauncherDialog::~SuiteLauncherDialog()
 {
+    for (HBITMAP& picture : m_pictures) {
+        if (picture)
+            DeleteObject(picture);
+        picture = nullptr;
+    }
     if (g_openLauncher == this)
         g_openLauncher = nullptr;
 }
@@ -443,14 +477,19 @@ void SuiteLauncherDialog::OnInitDialog()
     makeChild(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | WS_TABSTOP, kTabsId);
     HWND edit = makeChild(L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kSearchEditId);
     SendMessageW(edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Search for more software"));
-    makeChild(L"BUTTON", L"Search", WS_TABSTOP | BS_PUSHBUTTON, kSearchCommand);
-    makeChild(L"BUTTON", L"More Software", WS_TABSTOP | BS_PUSHBUTTON, kSoftwareIndexCommand);
-    makeChild(L"BUTTON", L"Newsletter", WS_TABSTOP | BS_PUSHBUTTON, kNewsletterCommand);
-    makeChild(L"BUTTON", L"Qib Software", WS_TABSTOP | BS_PUSHBUTTON, kMakerIndexCommand);
+    // The four command buttons draw their pictures beside their captions themselves: Wine's plain buttons
+    // show a picture only without a caption.
+    makeChild(L"BUTTON", L"Search", WS_TABSTOP | BS_OWNERDRAW, kSearchCommand);
+    makeChild(L"BUTTON", L"More Software", WS_TABSTOP | BS_OWNERDRAW, kSoftwareIndexCommand);
+    makeChild(L"BUTTON", L"Newsletter", WS_TABSTOP | BS_OWNERDRAW, kNewsletterCommand);
+    makeChild(L"BUTTON", L"Qib Software", WS_TABSTOP | BS_OWNERDRAW, kMakerIndexCommand);
     makeChild(L"BUTTON", L"Close", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
+    for (size_t i = 0; i < kCommandButtonCount; ++i)
+        m_pictures[i] = static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(kCommandButtons[i].picture),
+                                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     LCustomControl::RegisterWindowClass();
     makeChild(L"LPC", L"", WS_CLIPSIBLINGS, kFeaturedPaneId);
-    makeChild(L"LPC", L"", WS_CLIPSIBLINGS, kListPaneId);
+    makeChild(L"LPC", L"", WS_CLIPSIBLINGS | WS_VSCROLL, kListPaneId);
     m_featuredPane.AttachToDialogItem(this, kFeaturedPaneId);
     m_listPane.AttachToDialogItem(this, kListPaneId);
     MapItemNotify(kTabsId, kTabChangedCommand, TCN_SELCHANGE);
@@ -516,8 +555,70 @@ void SuiteLauncherDialog::SelectCategory(const wchar_t* category)
     m_panes.Fill(m_category, m_standalone);
     if (m_featuredPane.Handle())
         m_featuredPane.Invalidate();
-    if (m_listPane.Handle())
+    if (m_listPane.Handle()) {
+        // A new category's list starts at its top.
+        m_listPane.ScrollToTop();
+        m_listPane.UpdateScrollBars();
         m_listPane.Invalidate();
+    }
+}
+
+HBITMAP SuiteLauncherDialog::CommandPicture(int id) const
+{
+    for (size_t i = 0; i < kCommandButtonCount; ++i)
+        if (kCommandButtons[i].id == id)
+            return m_pictures[i];
+    return nullptr;
+}
+
+void SuiteLauncherDialog::DrawCommandButton(const DRAWITEMSTRUCT& item)
+{
+    HDC dc = item.hDC;
+    RECT box = item.rcItem;
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    wchar_t text[64] = {};
+    GetWindowTextW(item.hwndItem, text, 64);
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+    // The picture and the caption side by side, centred; a pressed button moves them by a pixel.
+    const int side = CharHeightsToPixels(1.0f) > 16 ? 16 : CharHeightsToPixels(1.0f);
+    const int gap = CharWidthsToPixels(0.5f);
+    HBITMAP picture = CommandPicture(static_cast<int>(item.CtlID));
+    const int width = (picture ? side + gap : 0) + extent.cx;
+    const int shift = pressed ? 1 : 0;
+    int x = (box.left + box.right - width) / 2 + shift;
+    const int middle = (box.top + box.bottom) / 2 + shift;
+    if (picture) {
+        AlphaBlendBitmap(dc, picture, x, middle - side / 2, side, side);
+        x += side + gap;
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor((item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    RECT label = {x, box.top + shift, box.right, box.bottom + shift};
+    DrawTextW(dc, text, -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (item.itemState & ODS_FOCUS) {
+        InflateRect(&box, -3, -3);
+        DrawFocusRect(dc, &box);
+    }
+}
+
+INT_PTR SuiteLauncherDialog::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_DRAWITEM) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+        if (item && item->CtlType == ODT_BUTTON && CommandPicture(static_cast<int>(item->CtlID))) {
+            DrawCommandButton(*item);
+            return TRUE;
+        }
+    }
+    // The wheel turned over any part of the dialog (the focus is on the search box or the tabs) scrolls
+    // the program list.
+    if (message == WM_MOUSEWHEEL && m_listPane.Handle()) {
+        m_listPane.OnMouseWheel(0, 0, GET_WHEEL_DELTA_WPARAM(wparam));
+        return TRUE;
+    }
+    return LDialog::HandleMessage(message, wparam, lparam);
 }
 
 void SuiteLauncherDialog::OnPaneClick(int code, const SuiteProgramEntry& entry)

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "shell/launcher/SuiteCatalogue.h"
-#include "ui/controls/LCustomControl.h"
+#include "ui/controls/LScrollPanel.h"
 #include "ui/window/LDialog.h"
 
 #include <windows.h>
@@ -61,17 +61,19 @@ SuiteLaunchFunctions SetSuiteLaunchFunctions(const SuiteLaunchFunctions* functio
 
 class SuiteLauncherDialog;
 
-// One pane of entries drawn by the dialog: the program list or the featured tasks.
-class SuitePaneWindow : public LCustomControl {
+// One pane of entries drawn by the dialog: the program list, which scrolls when its programs do not fit,
+// or the featured tasks. Entries' rectangles are kept in content coordinates (the top of the list at 0).
+class SuitePaneWindow : public LScrollPanel {
 public:
     SuitePaneWindow(SuiteLauncherDialog& dialog, bool featured) : m_dialog(dialog), m_featured(featured) {}
-    void Paint(LGraphics& graphics) override;
+    // Lays the entries out and draws those in view; the program list reports its full height.
+    void DrawContent(LGraphics& graphics, int& contentHeight, int& contentWidth, bool measureOnly) override;
     void OnMouseMove(int x, int y) override;
     void OnMouseLeave() override;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonUp(int x, int y) override;
     void OnRButtonUp(int x, int y) override;
-    // The entry under the point, or -1.
+    // The entry under the client point, or -1.
     int EntryAt(int x, int y, bool* onButton) const;
 
 private:
@@ -90,6 +92,7 @@ public:
     bool Show(HWND parent);
 
     void OnInitDialog() override;
+    INT_PTR HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     void OnDestroy() override;
     void OnCommand(WPARAM wparam, int notificationCode) override;
     bool OnOK() override;
@@ -100,10 +103,16 @@ public:
     void SelectCategory(const wchar_t* category);
     const wchar_t* Category() const { return m_category; }
     SuitePanes& Panes() { return m_panes; }
+    SuitePaneWindow& ProgramList() { return m_listPane; }
+    // The picture of a command button (search, more software, newsletter, the maker's page), or null.
+    HBITMAP CommandPicture(int id) const;
     bool IsStandalone() const { return m_standalone; }
+
+    static constexpr size_t kCommandButtonCount = 4;
 
 private:
     void LayoutPanes();
+    void DrawCommandButton(const DRAWITEMSTRUCT& item);
 
     wchar_t m_category[260] = {};
     bool m_standalone = false;
@@ -115,6 +124,7 @@ private:
     SuitePaneWindow m_listPane;
     const SuiteProgramEntry* m_launchEntry = nullptr;
     std::wstring m_launchTask;
+    HBITMAP m_pictures[kCommandButtonCount] = {};
 };
 
 // The launcher with the category selected (empty: the remembered one), over the parent (from Help) or

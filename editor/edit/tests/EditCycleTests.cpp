@@ -3,6 +3,7 @@
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
+#include "document/records/PaintValue.h"
 #include "editor/edit/EditCycle.h"
 #include "editor/edit/RenderJob.h"
 #include "foundation/system/FaultHooks.h"
@@ -90,8 +91,12 @@ public:
         flattenValid = image.IsValid();
     }
     void RefreshCommandStates() override { ++refreshes; }
+    const PaintValue* BackgroundPaint() const override { return paint; }
+    void SetBackdropPainted(bool painted) override { backdropPainted = painted; }
 
     ProjectDocument* current = nullptr;
+    const PaintValue* paint = nullptr;
+    bool backdropPainted = false;
     Layer* live = nullptr;
     Layer* lastSplit = nullptr;
     int shown = 0;
@@ -308,6 +313,78 @@ TEST_F(EditCycleTest, PendingViewActionRunsOnceWithTheShownRender)
     cycle->CommitEdit();
     ASSERT_TRUE(Idle());
     EXPECT_EQ(std::vector<int32_t>{1}, host.viewActions);
+}
+
+// The pixel (B, G, R, A bytes as 0xAARRGGBB) of a 32-bit image.
+uint32_t BackdropPixelAt(LImage& image, int x, int y)
+{
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, image.GetPixels() + static_cast<size_t>(y) * image.rowStride0 + static_cast<size_t>(x) * 4, 4);
+    return pixel;
+}
+
+// The host's background paint (the background dialog's preview) is the backdrop of every render: a colour
+// stands in for the project's background, a gradient covers it; without one the project's own shows again.
+TEST_F(EditCycleTest, TheHostsBackgroundPaintIsTheBackdrop)
+{
+    for (Layer* layer = project().layers; layer; layer = layer->next)
+        layer->visible = false;
+    const PaintValue colour = PaintValue::FromRgba(255, 0, 0, 128);
+    GradientStyle ramp;
+    ramp.Init(LPointF{0.0f, 0.5f}, LPointF{1.0f, 0.5f}, LColor{RGB(255, 0, 0), 255}, LColor{RGB(0, 0, 255), 255});
+    const PaintValue gradient = PaintValue::FromGradient(ramp);
+    const struct {
+        const PaintValue* paint;
+        bool painted;
+        uint32_t left, right; // pixels at (1, 15) and (38, 15); 0 where only the channels are checked
+    } cases[] = {
+            {&colour, true, 0x80FF0000u, 0x80FF0000u},
+            {&gradient, true, 0, 0},
+            {nullptr, false, 0xFFFF0000u, 0xFFFF0000u}, // the project's opaque blue
+    };
+    for (const auto& row : cases) {
+        host.paint = row.paint;
+        cycle->CommitEdit();
+        ASSERT_TRUE(Idle());
+        ASSERT_TRUE(host.lastLower.IsValid());
+        EXPECT_EQ(row.painted, host.backdropPainted);
+        const uint32_t left = BackdropPixelAt(host.lastLower, 1, 15);
+        const uint32_t right = BackdropPixelAt(host.lastLower, 38, 15);
+        if (row.left) {
+            EXPECT_EQ(row.left, left);
+            EXPECT_EQ(row.right, right);
+        } else {
+            // Red on the left, blue on the right, opaque.
+            EXPECT_GT(left >> 16 & 0xFF, 200u) << std::hex << left;
+            EXPECT_LT(left & 0xFF, 60u) << std::hex << left;
+            EXPECT_GT(right & 0xFF, 200u) << std::hex << right;
+            EXPECT_LT(right >> 16 & 0xFF, 60u) << std::hex << right;
+            EXPECT_EQ(0xFFu, left >> 24);
+        }
+    }
+}
+
+// A job still waiting when the paint changes again renders over the paint as it is then, not as it was
+// when the job was made.
+TEST_F(EditCycleTest, AWaitingJobTakesTheLatestBackgroundPaint)
+{
+    for (Layer* layer = project().layers; layer; layer = layer->next)
+        layer->visible = false;
+    const PaintValue red = PaintValue::FromRgba(255, 0, 0, 255);
+    const PaintValue green = PaintValue::FromRgba(0, 255, 0, 255);
+    std::unique_ptr<EditGuard> guard;
+    cycle->BeginEdit(guard);
+    host.paint = &red;
+    cycle->CommitEdit();
+    ASSERT_NE(nullptr, cycle->Jobs());
+    EXPECT_FALSE(cycle->Jobs()->started);
+    host.paint = &green;
+    cycle->CommitEdit();
+    EXPECT_EQ(1, cycle->CountJobs(document));
+    guard.reset();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(1, host.shown);
+    EXPECT_EQ(0xFF00FF00u, BackdropPixelAt(host.lastLower, 20, 15));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The drawing tools as a user reaches them, driven only by input posted to the display: a new project
-# (shown at 50%), the Drawing tab's Star dragged on the canvas, a horizontal line of 1 pixel, a brush
+# (shown at 50%) whose background is chosen with a live preview on the canvas and cancelled, the Suite
+# tab's pictures, the Drawing tab's Star dragged on the canvas, a horizontal line of 1 pixel, a brush
 # stroke (seen while it is drawn), a brush click's dot and the eraser across the stroke, then F1 on a
 # machine whose browser starter finds no browser; after the save a picture inserted by Add Image and
 # selected by a click, then clicks on it from a new, empty layer, which point at that layer's row, and
@@ -71,6 +72,51 @@ wait_window Quorvel
 sleep 6 # the start screen shows once the message loop runs
 click 538 424 4 # the start screen's New Project
 wait_window "Untitled - Quorvel"
+wait_editor_focus
+
+# The Suite tab's buttons show their pictures: light strokes on the bar's dark ground above the captions.
+click 493 33 2 # the Suite tab
+shot 0-suite-tab
+check "the Suite tab's buttons show their pictures" test "$("$py" -c 'import sys; from PIL import Image
+px = Image.open(sys.argv[1]).convert("RGB").load()
+print(sum(1 for x in range(10, 430) for y in range(48, 74) if min(px[x, y]) > 150))' "$keep/0-suite-tab.png")" -gt 150
+
+# Banner > Background shows its choice on the canvas while the dialog is open: the colour (black) and
+# then the gradient (white to black, left to right); Cancel gives the page its own white back.
+light_pixels() {
+  "$py" - "$keep/$1.png" "$2" "$3" "$4" "$5" <<'PYEOF'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+print(sum(1 for p in im.crop(tuple(int(v) for v in sys.argv[2:6])).getdata() if min(p) > 200))
+PYEOF
+}
+wait_page() {
+  local name=$1 i
+  shift
+  for i in $(seq 60); do
+    shot "$name"
+    "$@" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+page_black() { [ "$(dark_pixels 0-banner-colour 80 600 560 900)" -ge 100000 ]; }
+page_ramp() {
+  [ "$(light_pixels 0-banner-gradient 70 600 200 900)" -ge 30000 ] &&
+    [ "$(dark_pixels 0-banner-gradient 1200 600 1310 900)" -ge 30000 ]
+}
+page_white() { [ "$(light_pixels 0-banner-cancelled 80 600 1300 900)" -ge 300000 ]; }
+click 303 33 2 # the Banner tab
+click 131 66 1 # Background
+if check "Banner > Background opens its dialog" wait_window "Select Background"; then
+  click 651 270 1 # Background Color (black)
+  check "the background's colour shows on the canvas while it is chosen" wait_page 0-banner-colour page_black
+  click 651 305 1 # Background Gradient
+  check "the background's gradient shows on the canvas while it is chosen" wait_page 0-banner-gradient page_ramp
+  xdotool key Escape
+  check "Cancel gives the page its own background back" wait_page 0-banner-cancelled page_white
+fi
 click 177 33 2 # the Drawing tab
 
 # The Star: its drag makes a star; its outline is on the canvas once nothing is selected.
@@ -277,7 +323,7 @@ shadow_pixels() {
 import sys
 from PIL import Image
 px = Image.open(sys.argv[1]).convert("RGB").load()
-print(sum(1 for x in range(1108, 1125) for y in range(340, 400) if max(px[x, y]) < 235))
+print(sum(1 for x in range(1100, 1125) for y in range(340, 400) if max(px[x, y]) < 235))
 PYEOF
 }
 column_black() {

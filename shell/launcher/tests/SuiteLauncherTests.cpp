@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -269,3 +270,70 @@ TEST(SuiteProgramStart, MainSiteProgramsAreNotLookedForUnderTheOlderRoot)
 }
 
 } // namespace
+
+namespace {
+
+// What the scrolling test saw in the open dialog.
+struct ListScrollSeen {
+    bool overflows = false;
+    bool barFollows = false;
+    int firstEntryAtTop = -1;
+    int scrolledBy = 0;
+    int scrollRoom = 0;
+    int entryAtTopAfter = -1;
+    int buttonsWithPictures = 0;
+};
+ListScrollSeen g_scrollSeen;
+
+void CALLBACK DriveListScroll(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    SuiteLauncherDialog* dialog = CurrentSuiteLauncher();
+    if (!dialog || !dialog->Handle())
+        return;
+    KillTimer(nullptr, timer);
+    HWND window = dialog->Handle();
+    SuitePaneWindow& list = dialog->ProgramList();
+    g_scrollSeen.overflows = list.ContentHeight() > list.PageHeight() && list.PageHeight() > 0;
+    SCROLLINFO bar = {sizeof(bar), SIF_RANGE | SIF_PAGE};
+    g_scrollSeen.barFollows = GetScrollInfo(list.Handle(), SB_VERT, &bar) && bar.nMax == list.ContentHeight() &&
+                              static_cast<int>(bar.nPage) == list.PageHeight();
+    g_scrollSeen.firstEntryAtTop = list.EntryAt(20, 20, nullptr);
+    // Two notches of the wheel turned towards the user, over the dialog.
+    g_scrollSeen.scrollRoom = list.ContentHeight() - list.PageHeight();
+    SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)), 0);
+    g_scrollSeen.scrolledBy = list.ScrollY();
+    g_scrollSeen.entryAtTopAfter = list.EntryAt(20, 20, nullptr);
+    for (int id : {114, 121, 124, 128})
+        if (dialog->CommandPicture(id) &&
+            (GetWindowLongW(GetDlgItem(window, id), GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW)
+            ++g_scrollSeen.buttonsWithPictures;
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+}
+
+} // namespace
+
+TEST_F(SuiteLauncherTest, ProgramListScrollsWhenItsProgramsDoNotFit)
+{
+    // Twelve tasks for each of five programs: far more rows than the list shows.
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < 60; ++i)
+        texts.push_back(L"Task " + std::to_wstring(i));
+    const wchar_t* programs[] = {L"Lumora Photo Editor", L"Tessella Video Editor", L"Cadenza Audio Editor",
+                                 L"Ledgerly Invoices", L"Parcelio File Archiver"};
+    std::vector<SuiteTask> tasks;
+    for (int i = 0; i < 60; ++i)
+        tasks.push_back({L"Graphics", programs[i / 12], texts[static_cast<size_t>(i)].c_str()});
+    SetSuiteTasksForTesting(tasks);
+    g_scrollSeen = ListScrollSeen();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, DriveListScroll);
+    SuiteLauncherDialog dialog(L"Graphics");
+    dialog.Show(nullptr);
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(g_scrollSeen.overflows);
+    EXPECT_TRUE(g_scrollSeen.barFollows);
+    EXPECT_EQ(0, g_scrollSeen.firstEntryAtTop);
+    EXPECT_EQ(std::min(2 * WHEEL_DELTA, g_scrollSeen.scrollRoom), g_scrollSeen.scrolledBy);
+    // The row under the same point is now one further down the list.
+    EXPECT_GT(g_scrollSeen.entryAtTopAfter, 0);
+    EXPECT_EQ(4, g_scrollSeen.buttonsWithPictures);
+}

@@ -187,18 +187,36 @@ TEST(RasterShadow, TextShadowAndBevelFollowTheText)
 
 TEST(RasterShadow, GpuBlurKeepsTheShadowsShape)
 {
-    // Where a Direct3D 11 device is, the blur runs on it; the shadow keeps its place and colour.
-    LPointF corners[4] = {{200, 200}, {300, 200}, {300, 250}, {200, 250}};
-    LRectF box{200, 200, 300, 250};
-    ShadowStyle shadow = Shadow(40, 0, 0, 0);
-    auto target = EffectTarget(500, 400);
+    // Where a Direct3D 11 device is, the blur of a work image this large runs on it; the shadow keeps its
+    // place and colour. (Softness 1 of a 1400-pixel side blurs by 4 pixels.)
+    LPointF corners[4] = {{200, 200}, {1700, 200}, {1700, 1600}, {200, 1600}};
+    LRectF box{200, 200, 1700, 1600};
+    ShadowStyle shadow = Shadow(1, 0, 0, 0);
+    ASSERT_TRUE(EffectBlurWantsGpu(1500 + 16, 1400 + 16));
+    auto target = EffectTarget(1900, 1800);
     int status = -1;
     ASSERT_EQ(0, target->CastPolygonShadow(&status, nullptr, corners, 4, &box, 0.0f, true, &shadow));
     LImage& image = *target->GetImage();
-    EXPECT_TRUE(PixelsNear(PixelAt(image, 250, 225), kShadowPixel, 2));
-    EXPECT_EQ(0, AlphaAt(image, 189, 225));
-    EXPECT_EQ(0, AlphaAt(image, 311, 225));
-    EXPECT_LT(AlphaAt(image, 201, 225), AlphaAt(image, 250, 225));
+    EXPECT_TRUE(PixelsNear(PixelAt(image, 950, 900), kShadowPixel, 2));
+    EXPECT_EQ(0, AlphaAt(image, 189, 900));
+    EXPECT_EQ(0, AlphaAt(image, 1711, 900));
+    EXPECT_LT(AlphaAt(image, 201, 900), AlphaAt(image, 950, 900));
+}
+
+TEST(RasterShadow, OnlyLargeEffectImagesGoToTheGpu)
+{
+    // A shape's shadow in an editor's page stays on the processors, which blur it sooner than the GPU
+    // takes to receive it (and, the first time, to be found).
+    const struct {
+        int32_t width, height;
+        bool gpu;
+    } cases[] = {
+            {446, 346, false},   // the work image of a 400 x 300 ellipse's shadow
+            {1999, 1000, false}, // just below the limit
+            {2000, 1000, true},  {4400, 3400, true}, {0, 5000000, false}, {-2000, -2000, false},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(row.gpu, EffectBlurWantsGpu(row.width, row.height)) << row.width << " x " << row.height;
 }
 
 TEST(RasterBevel, LightOnFlatAndClearSilhouettes)
