@@ -471,6 +471,9 @@ TEST_F(RelatedTrayTest, InstallsRemindsAndListsTheInstalledProgram)
     EXPECT_NE(nullptr, WaitForWindow(kRelatedTrayClass, kRelatedTrayTitle));
     HWND list = WaitForWindow(nullptr, kOptionalProgramsTitle);
     ASSERT_NE(nullptr, list);
+    // The window is found as soon as it exists; its rows and buttons are made after that.
+    for (int i = 0; i < 1200 && !(GetDlgItem(list, kDoneRowNameItem) && GetDlgItem(list, IDCANCEL)); ++i)
+        Sleep(50);
     wchar_t text[64] = {};
     GetDlgItemTextW(list, kDoneRowNameItem, text, 64);
     EXPECT_STREQ(L"T", text);
