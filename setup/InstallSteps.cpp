@@ -1,12 +1,10 @@
 #include "setup/InstallSteps.h"
 
-#include "setup/UninstallEntry.h"
-
 #include <atomic>
 
 namespace {
 
-std::atomic<InstallStepFunction> g_step{&RunSetupInstallStep};
+std::atomic<InstallStepFunction> g_step{&RunShellRegistrationStep};
 
 } // namespace
 
@@ -17,5 +15,5 @@ bool RunInstallStep(const wchar_t* step, const wchar_t* argument)
 
 InstallStepFunction SetInstallStepFunction(InstallStepFunction function)
 {
-    return g_step.exchange(function ? function : &RunSetupInstallStep);
+    return g_step.exchange(function ? function : &RunShellRegistrationStep);
 }

@@ -12,9 +12,7 @@
 #include "setup/FileTypes.h"
 #include "setup/InstallModes.h"
 #include "setup/ScheduledTasks.h"
-#include "setup/SelfInstaller.h"
 #include "setup/ToastNotifications.h"
-#include "setup/Uninstaller.h"
 #include "shell/ApplicationRun.h"
 #include "shell/CommandWindow.h"
 #include "shell/FaultRecording.h"
@@ -382,11 +380,11 @@ EntryOutcome RunInstallSwitches(int& exitCode)
     const bool quiet = count >= 3 && AmongArguments(L"-quiet");
     if (AmongArguments(L"-uninstall")) {
         CloseRunningInstances();
-        StartUninstaller(quiet);
+        Uninstall(quiet);
         return EntryOutcome::End;
     }
     if (AmongArguments(L"-uninstall2")) {
-        RunUninstaller(quiet);
+        UninstallStage2(quiet);
         return EntryOutcome::End;
     }
     if (wcscmp(arguments[1], L"-bootstrap") == 0) {
