@@ -3,6 +3,7 @@
 #include "foundation/threads/LNullTaskContext.h"
 #include "imaging/LImage.h"
 #include "pdf/render/PdfPageRender.h"
+#include "pdf/tests/PageImagePpm.h"
 #include "pdf/tests/PdfTestComponents.h"
 
 #include <gtest/gtest.h>
@@ -13,28 +14,7 @@
 #include <fstream>
 #include <string>
 
-namespace {
-
-bool WritePpm(LImage& image, const std::string& path)
-{
-    std::ofstream out(path, std::ios::binary);
-    const int32_t width = image.format.width;
-    const int32_t height = image.format.height;
-    out << "P6\n" << width << " " << height << "\n255\n";
-    std::string row(size_t(width) * 3, '\0');
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* pixels = image.GetPixels() + size_t(y) * image.rowStride0;
-        for (int32_t x = 0; x < width; ++x) {
-            row[size_t(x) * 3] = static_cast<char>(pixels[x * 4 + 2]);
-            row[size_t(x) * 3 + 1] = static_cast<char>(pixels[x * 4 + 1]);
-            row[size_t(x) * 3 + 2] = static_cast<char>(pixels[x * 4]);
-        }
-        out.write(row.data(), static_cast<std::streamsize>(row.size()));
-    }
-    return out.good();
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(PdfRenderInterop, RendersTheFolderPagesForPeers)
 {
@@ -64,8 +44,8 @@ TEST(PdfRenderInterop, RendersTheFolderPagesForPeers)
             ASSERT_EQ(0, RenderPdfPage(task, request)) << name << " at " << dpi;
             ASSERT_EQ(1u, request.pages.size());
             const std::string stem = name.substr(0, name.size() - 4);
-            ASSERT_TRUE(WritePpm(*request.pages[0],
-                                 std::string(folder) + "\\" + stem + "-" + std::to_string(dpi) + ".ppm"));
+            ASSERT_TRUE(WritePageImagePpm(*request.pages[0],
+                                          std::string(folder) + "\\" + stem + "-" + std::to_string(dpi) + ".ppm"));
             ++written;
         }
     } while (FindNextFileA(search, &found));

@@ -6,6 +6,7 @@
 #include "pdf/fonts/PdfFreeType.h"
 #include "pdf/render/PdfContentInterpreter.h"
 #include "pdf/render/PdfPageRender.h"
+#include "pdf/tests/PageImagePpm.h"
 #include "pdf/tests/PdfTestComponents.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +19,6 @@
 #include <string>
 
 namespace {
-
-bool WriteTextPpm(LImage& image, const std::string& path)
-{
-    std::ofstream out(path, std::ios::binary);
-    const int32_t width = image.format.width;
-    const int32_t height = image.format.height;
-    out << "P6\n" << width << " " << height << "\n255\n";
-    std::string row(size_t(width) * 3, '\0');
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* pixels = image.GetPixels() + size_t(y) * image.rowStride0;
-        for (int32_t x = 0; x < width; ++x) {
-            row[size_t(x) * 3] = static_cast<char>(pixels[x * 4 + 2]);
-            row[size_t(x) * 3 + 1] = static_cast<char>(pixels[x * 4 + 1]);
-            row[size_t(x) * 3 + 2] = static_cast<char>(pixels[x * 4]);
-        }
-        out.write(row.data(), static_cast<std::streamsize>(row.size()));
-    }
-    return out.good();
-}
 
 // Joins the glyphs into lines and words by where they stand in user space: a new line where the
 // baseline moves by more than a third of the size, a blank where a gap exceeds a sixth of it.
@@ -120,7 +102,7 @@ TEST(PdfTextInterop, WritesTextAndPagesForPeers)
         request.xResolution = request.yResolution = 150;
         ASSERT_EQ(0, RenderPdfPage(task, request)) << name;
         ASSERT_EQ(1u, request.pages.size());
-        ASSERT_TRUE(WriteTextPpm(*request.pages[0], std::string(folder) + "\\" + stem + "-150.ppm"));
+        ASSERT_TRUE(WritePageImagePpm(*request.pages[0], std::string(folder) + "\\" + stem + "-150.ppm"));
 
         PdfLoadedPage page(&cache);
         ASSERT_EQ(0, LoadPdfPage(document, 1, task, page)) << name;
