@@ -12,7 +12,9 @@
 #include "setup/FileTypes.h"
 #include "setup/InstallModes.h"
 #include "setup/ScheduledTasks.h"
+#include "setup/SelfInstaller.h"
 #include "setup/ToastNotifications.h"
+#include "setup/Uninstaller.h"
 #include "shell/ApplicationRun.h"
 #include "shell/CommandWindow.h"
 #include "shell/FaultRecording.h"
@@ -380,11 +382,11 @@ EntryOutcome RunInstallSwitches(int& exitCode)
     const bool quiet = count >= 3 && AmongArguments(L"-quiet");
     if (AmongArguments(L"-uninstall")) {
         CloseRunningInstances();
-        Uninstall(quiet);
+        StartUninstaller(quiet);
         return EntryOutcome::End;
     }
     if (AmongArguments(L"-uninstall2")) {
-        UninstallStage2(quiet);
+        RunUninstaller(quiet);
         return EntryOutcome::End;
     }
     if (wcscmp(arguments[1], L"-bootstrap") == 0) {
