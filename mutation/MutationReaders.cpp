@@ -68,6 +68,7 @@
 #include "elements/ShapeElementKinds.h"
 #include "elements/images/ImageElementKinds.h"
 #include "setup/CompanionPrograms.h"
+#include "setup/InstallData.h"
 #include "setup/ComponentInstall.h"
 #include "setup/ComponentLookupHook.h"
 #include "targets/svgimport/SvgImport.h"
@@ -143,6 +144,22 @@ void ReadInstallPipeMessage(const ReaderInput& input)
 {
     if (HANDLE process = OpenHandedOverProcess(input.bytes, input.size))
         CloseHandle(process);
+}
+
+// The install-data file's size list and check value decide what is read and written: the rows go into a
+// scratch folder of the run, compared with no embedded digests.
+void ReadInstallData(const ReaderInput& input)
+{
+    static wchar_t folder[MAX_PATH];
+    if (!folder[0] && !CreateUniqueTempFolder(folder))
+        return;
+    HANDLE file = CreateFileW(input.path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    LNullTaskContext task;
+    const InstallTargets targets = {folder, folder};
+    UnpackInstallData(file, targets, nullptr, task);
+    CloseHandle(file);
 }
 
 void ReadXmlText(const ReaderInput& input)
@@ -1513,6 +1530,7 @@ void ReadPdfFont(const ReaderInput& input)
 const MutationReader kMutationReaders[] = {
         {"component-version", "component-version", InputForm::Utf8Text, ReadComponentVersion, 2048},
         {"install-pipe", "install-pipe", InputForm::Bytes, ReadInstallPipeMessage, 16},
+        {"install-data", "install-data", InputForm::File, ReadInstallData, 4096},
         {"xml", "xml-text", InputForm::WideText, ReadXmlText, 0},
         {"xml-file", "xml-file", InputForm::File, ReadXmlFile, 0},
         {"svg-path", "svg-path", InputForm::WideText, ReadSvgPath, 0},

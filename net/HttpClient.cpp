@@ -254,7 +254,9 @@ int PostForm(LTaskContext& task, const char* url, const char* form)
     char path[260];
     SplitHttpUrl(url, host, path, sizeof(path));
     TlsConnection connection;
-    int result = ConnectHttpHost(task, connection, host, 23194);
+    const bool secure = url && std::strncmp(url, "https://", 8) == 0;
+    int result =
+            secure ? ConnectHttpsHost(task, connection, host, 23194) : ConnectHttpHost(task, connection, host, 23194);
     if (result != kNetDone)
         return result;
     LByteString header;

@@ -25,7 +25,7 @@ int HttpsGetToBuffer(LTaskContext& task, const char* url, char* buffer, uint32_t
 // With follow set, one 3xx redirect is followed (from https only to https).
 int DownloadHttpFile(LTaskContext& task, const char* url, const wchar_t* path, bool follow);
 int DownloadHttpsFile(LTaskContext& task, const char* url, const wchar_t* path, bool follow);
-// POST of an "application/x-www-form-urlencoded" body; the answer is not read.
+// POST of an "application/x-www-form-urlencoded" body, over TLS for an "https" URL; the answer is not read.
 int PostForm(LTaskContext& task, const char* url, const char* form);
 // A request with verb and an empty body over TLS; extraHeaders (may be null) are header lines
 // without the last CR LF. The answer's body goes into response and its status into status; 0 whatever

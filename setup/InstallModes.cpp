@@ -2,17 +2,6 @@
 
 #include "setup/RelatedInstallTray.h"
 
-int RunSelfInstaller(bool)
-{
-    return 1;
-}
-
-void Uninstall(bool)
-{}
-
-void UninstallStage2(bool)
-{}
-
 void RunRelatedProgramInstaller(uint32_t mask)
 {
     RunRelatedInstallTray(mask);

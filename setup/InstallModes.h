@@ -1,16 +1,11 @@
 // The installation subsystem's entry modes and the bookkeeping the program entry hands over to.
-// The installer, uninstaller, the rating prompt and the usage records are not built yet: each of these
-// returns at once without changing anything. File types (setup/FileTypes.h), scheduled tasks
-// (setup/ScheduledTasks.h) and notifications (setup/ToastNotifications.h) have their own headers.
+// The self-installer is setup/SelfInstaller.h, the uninstaller setup/Uninstaller.h. The rating prompt,
+// the suite hand-over and the usage records are not built yet: each of these returns at once without
+// changing anything. File types (setup/FileTypes.h), scheduled tasks (setup/ScheduledTasks.h) and
+// notifications (setup/ToastNotifications.h) have their own headers.
 #pragma once
 
 #include <cstdint>
-
-// The self-installer; its result is the process exit code. 1 (nothing installed) until it is built.
-int RunSelfInstaller(bool bootstrap);
-// The two uninstall stages.
-void Uninstall(bool quiet);
-void UninstallStage2(bool quiet);
 
 // The related-program installer for a selection mask of the maker's programs: the background
 // process with its notification-area icon (setup/RelatedInstallTray.h); nothing for 0.

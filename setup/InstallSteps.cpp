@@ -1,10 +1,12 @@
 #include "setup/InstallSteps.h"
 
+#include "setup/UninstallEntry.h"
+
 #include <atomic>
 
 namespace {
 
-std::atomic<InstallStepFunction> g_step{&RunShellRegistrationStep};
+std::atomic<InstallStepFunction> g_step{&RunSetupInstallStep};
 
 } // namespace
 
@@ -15,5 +17,5 @@ bool RunInstallStep(const wchar_t* step, const wchar_t* argument)
 
 InstallStepFunction SetInstallStepFunction(InstallStepFunction function)
 {
-    return g_step.exchange(function ? function : &RunShellRegistrationStep);
+    return g_step.exchange(function ? function : &RunSetupInstallStep);
 }

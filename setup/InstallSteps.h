@@ -1,7 +1,6 @@
 // The installation subsystem's steps that the shell's installation bookkeeping runs in its order
-// (shortcuts, registrations, the uninstall entry, scheduled tasks...). The shell registration's steps
-// are built (RunShellRegistrationStep); the others answer false until theirs are. Tests install a
-// function that records them.
+// (shortcuts, registrations, the uninstall entry, scheduled tasks...): RunSetupInstallStep
+// (setup/UninstallEntry.h) by default. Tests install a function that records them.
 #pragma once
 
 // One step by name ("notification-shortcut", "app-path", "file-type", "uninstall-entry",

@@ -12,7 +12,9 @@
 #include "setup/FileTypes.h"
 #include "setup/InstallModes.h"
 #include "setup/ScheduledTasks.h"
+#include "setup/SelfInstaller.h"
 #include "setup/ToastNotifications.h"
+#include "setup/Uninstaller.h"
 #include "shell/ApplicationRun.h"
 #include "shell/CommandWindow.h"
 #include "shell/FaultRecording.h"
@@ -370,6 +372,21 @@ EntryOutcome RunModeSwitch(int& exitCode)
     return EntryOutcome::Continue;
 }
 
+namespace {
+const InstallModeRunners kRealInstallModeRunners = {&StartUninstaller, &RunUninstaller, &RunSelfInstaller};
+const InstallModeRunners* g_installModeRunners = &kRealInstallModeRunners;
+
+bool InstallRunnersReplaced()
+{
+    return g_installModeRunners != &kRealInstallModeRunners;
+}
+} // namespace
+
+void SetInstallModeRunnersForTesting(const InstallModeRunners* runners)
+{
+    g_installModeRunners = runners != nullptr ? runners : &kRealInstallModeRunners;
+}
+
 EntryOutcome RunInstallSwitches(int& exitCode)
 {
     exitCode = 0;
@@ -378,24 +395,25 @@ EntryOutcome RunInstallSwitches(int& exitCode)
     if (count < 2)
         return EntryOutcome::Continue;
     const bool quiet = count >= 3 && AmongArguments(L"-quiet");
+    const bool real = !InstallRunnersReplaced();
     if (AmongArguments(L"-uninstall")) {
-        CloseRunningInstances();
-        Uninstall(quiet);
+        if (real)
+            CloseRunningInstances();
+        g_installModeRunners->startUninstaller(quiet);
         return EntryOutcome::End;
     }
     if (AmongArguments(L"-uninstall2")) {
-        UninstallStage2(quiet);
+        g_installModeRunners->runUninstaller(quiet);
         return EntryOutcome::End;
     }
-    if (wcscmp(arguments[1], L"-bootstrap") == 0) {
-        CloseRunningInstances();
-        exitCode = RunSelfInstaller(true);
-        return EntryOutcome::End;
-    }
-    if (wcscmp(arguments[1], L"-installer") == 0) {
-        CloseRunningInstances();
-        LoadWinRtFunctions();
-        exitCode = RunSelfInstaller(false);
+    const bool bootstrap = wcscmp(arguments[1], L"-bootstrap") == 0;
+    if (bootstrap || wcscmp(arguments[1], L"-installer") == 0) {
+        if (real) {
+            CloseRunningInstances();
+            if (!bootstrap)
+                LoadWinRtFunctions();
+        }
+        exitCode = g_installModeRunners->runSelfInstaller(bootstrap);
         return EntryOutcome::End;
     }
     return EntryOutcome::Continue;

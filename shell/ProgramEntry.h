@@ -27,6 +27,15 @@ EntryOutcome RunModeSwitch(int& exitCode);
 // After the mode switches: the uninstall stages (wherever "-uninstall" or "-uninstall2" stands) and
 // the installer ("-bootstrap", "-installer" as argument 1) close running instances and run.
 EntryOutcome RunInstallSwitches(int& exitCode);
+// What the install switches run: the uninstaller's two stages and the self-installer, each with the
+// "-quiet" flag or bootstrap mode. Tests replace them to check the dispatch alone (null restores the
+// real ones), and then nothing else of the installer runs either: no running instance is closed.
+struct InstallModeRunners {
+    void (*startUninstaller)(bool quiet);
+    void (*runUninstaller)(bool quiet);
+    int (*runSelfInstaller)(bool bootstrap);
+};
+void SetInstallModeRunnersForTesting(const InstallModeRunners* runners);
 // What the application run takes from the entry: the frame's command window, the command dispatcher
 // for command lines, the sign-in callbacks and the release of the start-up lock.
 struct ApplicationRunHooks;

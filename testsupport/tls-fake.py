@@ -17,6 +17,8 @@ Routes (every listener):
   GET /redirect-good      302 to https://localhost:<good>/file?n=10
   POST /minidumpupload    the multipart file is written to <dir>/uploads/<filename>; answer 500
   PUT or POST /upload     body read and dropped; answer 200 with the byte count
+  POST /cgi-bin/report.exe
+                          the form is written to <dir>/reports/<listener>-<n>.txt (n from 1); answer 200
   GET /versions/... and /components/...
                           the file <dir>/site/<listener>/<path> with Content-Length, 404 when missing
 Mail listeners (SMTP, not HTTP):
@@ -70,6 +72,9 @@ def read_request(conn):
         name, _, value = line.partition(":")
         headers[name.strip().lower()] = value.strip()
     return lines[0], headers, body
+
+
+report_lock = threading.Lock()
 
 
 def read_body(conn, headers, body, keep=True):
@@ -138,6 +143,17 @@ def serve(conn, name):
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(data) + data)
         else:
             conn.sendall(b"HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n")
+    elif target == "/cgi-bin/report.exe" and verb == "POST":
+        data = read_body(conn, headers, body)
+        folder = os.path.join(out_dir, "reports")
+        os.makedirs(folder, exist_ok=True)
+        with report_lock:
+            n = 1
+            while os.path.exists(os.path.join(folder, "%s-%d.txt" % (name, n))):
+                n += 1
+            with open(os.path.join(folder, "%s-%d.txt" % (name, n)), "wb") as f:
+                f.write(data)
+        conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n")
     elif target == "/upload":
         got = read_body(conn, headers, body, keep=False)
         reply = b"%d" % got

@@ -2,6 +2,7 @@
 
 #include "shell/diagnostics/CrashHandlers.h"
 #include "shell/diagnostics/Credits.h"
+#include "shell/diagnostics/InstallBookkeeping.h"
 #include "shell/diagnostics/UsageStatistics.h"
 #include "shell/diagnostics/VersionCheck.h"
 #include "shell/diagnostics/WebLinks.h"
@@ -14,4 +15,6 @@ void InstallDiagnostics()
     RegisterRuntimeCredits();
     // The command counts the last run left, for the usage keys of the pages the program opens.
     LoadUsageCounts();
+    // The installer and uninstaller record and remove the installation through the bookkeeping's steps.
+    InstallInstallerShellSteps();
 }

@@ -8,8 +8,10 @@
 #include "foundation/system/WindowsVersion.h"
 #include "foundation/text/LFormat.h"
 #include "foundation/text/TextHelpers.h"
+#include "setup/InstallShellSteps.h"
 #include "setup/InstallSteps.h"
 #include "shell/diagnostics/InstallationIdentity.h"
+#include "shell/diagnostics/UsageStatistics.h"
 #include "shell/diagnostics/WebLinks.h"
 
 #include <ctime>
@@ -207,4 +209,28 @@ bool ScheduleInstalledReminder()
     wchar_t task[MAX_PATH];
     FormatToBuffer(task, L"NotifyInstalledReminder|%s\\quorvel.exe|-notifyinstalled|86400", folder);
     return RunInstallStep(L"register-task", task);
+}
+
+namespace {
+
+void PostInstallFromCommandLine(const wchar_t* installFolder, bool perUser)
+{
+    RecordInstallationAt(installFolder, ArgumentAfter(L"-installer"), ArgumentAfter(L"-instby"), perUser,
+                         static_cast<uint32_t>(time(nullptr)));
+}
+
+void AppendConsentedUsageKeys(LString& text)
+{
+    if (IsUsageStatisticsConsented())
+        AppendUsageKeys(text);
+}
+
+const InstallShellSteps kInstallerShellSteps = {PrepareInstallFolders, PostInstallFromCommandLine, PrepareUninstall,
+                                                AppendConsentedUsageKeys};
+
+} // namespace
+
+void InstallInstallerShellSteps()
+{
+    InstallInstallShellSteps(&kInstallerShellSteps);
 }

@@ -32,6 +32,11 @@ bool PrepareUninstall(const wchar_t* programFolder);
 // from now (Windows 10 and later, with a known program folder); the registration's result.
 bool ScheduleInstalledReminder();
 
+// Installs the steps above as the installer's and uninstaller's shell steps (setup/InstallShellSteps.h):
+// the folder preparation before unpacking, RecordInstallationAt with the command line's installer path
+// and tag after it, PrepareUninstall for the uninstaller.
+void InstallInstallerShellSteps();
+
 // Windows Error Reporting leaves "quorvel.exe" out (installer) or takes it back in (uninstaller).
 void ExcludeFromErrorReporting();
 void IncludeInErrorReporting();

@@ -8,6 +8,7 @@
 #include "foundation/system/WindowsVersion.h"
 #include "foundation/text/LString.h"
 #include "foundation/text/TextHelpers.h"
+#include "setup/UsageFeedback.h"
 #include "shell/diagnostics/InstallationIdentity.h"
 #include "shell/diagnostics/WebPages.h"
 
@@ -223,11 +224,7 @@ bool DaysSinceFirstInstall(int& days)
 
 void UsageCountsPath(wchar_t* out)
 {
-    wchar_t folder[MAX_PATH];
-    GetTempFolder(folder);
-    out[0] = 0;
-    if (folder[0])
-        JoinPath(out, folder, L"QuorvelCounts.txt");
+    UsageCountFilePath(out);
 }
 
 void LoadUsageCounts(const wchar_t* path)

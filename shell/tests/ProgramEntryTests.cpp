@@ -131,27 +131,46 @@ TEST_F(ProgramEntryTest, FileTypeChildSwitchesAddAndRemoveTheVerb)
             SHDeleteKeyW(root, name);
 }
 
+// The switches reach the right stage with the right flag; the stages themselves are the setup
+// library's (its self-installer and uninstaller tests), so recorders stand in for them here.
+std::wstring g_installModeRun;
+
 TEST_F(ProgramEntryTest, InstallSwitches)
 {
+    const InstallModeRunners recorders = {
+            [](bool quiet) { g_installModeRun = quiet ? L"uninstall quiet" : L"uninstall"; },
+            [](bool quiet) { g_installModeRun = quiet ? L"uninstall2 quiet" : L"uninstall2"; },
+            [](bool bootstrap) {
+                g_installModeRun = bootstrap ? L"bootstrap" : L"installer";
+                return 7;
+            },
+    };
+    SetInstallModeRunnersForTesting(&recorders);
     struct Case {
         std::vector<const wchar_t*> arguments;
         EntryOutcome outcome;
         int exitCode;
+        const wchar_t* run; // the stage that ran ("" none)
     };
     const Case cases[] = {
-            {{L"q.exe", L"a.qvl", L"-uninstall"}, EntryOutcome::End, 0}, // wherever it stands
-            {{L"q.exe", L"-uninstall2", L"-quiet"}, EntryOutcome::End, 0},
-            {{L"q.exe", L"-bootstrap"}, EntryOutcome::End, 1},            // the installer's result: nothing installed
-            {{L"q.exe", L"x", L"-installer"}, EntryOutcome::Continue, 0}, // only as argument 1
-            {{L"q.exe", L"-installer"}, EntryOutcome::End, 1},
-            {{L"q.exe"}, EntryOutcome::Continue, 0},
+            {{L"q.exe", L"a.qvl", L"-uninstall"}, EntryOutcome::End, 0, L"uninstall"}, // wherever it stands
+            {{L"q.exe", L"-uninstall", L"x", L"-quiet"}, EntryOutcome::End, 0, L"uninstall quiet"},
+            {{L"q.exe", L"-uninstall2", L"-quiet"}, EntryOutcome::End, 0, L"uninstall2 quiet"},
+            {{L"q.exe", L"-uninstall2"}, EntryOutcome::End, 0, L"uninstall2"},
+            {{L"q.exe", L"-bootstrap"}, EntryOutcome::End, 7, L"bootstrap"}, // the installer's result is the exit code
+            {{L"q.exe", L"x", L"-installer"}, EntryOutcome::Continue, 0, L""}, // only as argument 1
+            {{L"q.exe", L"-installer"}, EntryOutcome::End, 7, L"installer"},
+            {{L"q.exe"}, EntryOutcome::Continue, 0, L""},
     };
     for (const Case& c : cases) {
+        g_installModeRun.clear();
         SetCommandLineArgumentsForTesting(c.arguments.data(), static_cast<int>(c.arguments.size()));
         int exitCode = -1;
-        EXPECT_EQ(c.outcome, RunInstallSwitches(exitCode));
-        EXPECT_EQ(c.exitCode, exitCode);
+        EXPECT_EQ(c.outcome, RunInstallSwitches(exitCode)) << c.run;
+        EXPECT_EQ(c.exitCode, exitCode) << c.run;
+        EXPECT_EQ(std::wstring(c.run), g_installModeRun);
     }
+    SetInstallModeRunnersForTesting(nullptr);
 }
 
 TEST(RecentReleaseTest, DeadlineByVersion)
