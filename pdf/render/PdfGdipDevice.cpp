@@ -10,6 +10,7 @@
 #include "imaging/PixelFormat.h"
 #include "pdf/images/PdfImage.h"
 #include "pdf/images/PdfImageReduce.h"
+#include "pdf/render/PdfPathClip.h"
 #include "pdf/render/PdfRadialRamp.h"
 #include "pdf/render/PdfShading.h"
 
@@ -22,6 +23,10 @@ namespace {
 
 // Images decode to at most this many pixels (A0 at 150 dots per inch); larger ones are reduced.
 constexpr uint64_t kImageDecodingLimit = 4966ull * 7021ull;
+// Filled and clipping paths reaching further than this many pixels beyond the surface are cut to the
+// surface and this margin first.
+constexpr double kFarReach = 16384.0;
+constexpr double kNearMargin = 16.0;
 // Radial shadings are computed for at most this many pixels of a painted box.
 constexpr double kRadialRampPixels = 16.0 * 1024 * 1024;
 
@@ -490,9 +495,18 @@ void PdfGdipDevice::CtmChanged()
         SetWorldTransform(State().ctm);
 }
 
+bool PdfGdipDevice::NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfPath& out) const
+{
+    int width = 0, height = 0;
+    m_context->GetSize(width, height);
+    const double box[4] = {-kNearMargin, -kNearMargin, width + kNearMargin, height + kNearMargin};
+    return ClipFarPath(path, ctm, box, kFarReach, out);
+}
+
 void PdfGdipDevice::IntersectClip(const PdfClipRecord& record)
 {
-    GpPath* path = MakeGdipPath(record.path, record.nonZero);
+    PdfPath visible(0, 0);
+    GpPath* path = MakeGdipPath(NearPart(record.path, record.ctm, visible) ? visible : record.path, record.nonZero);
     if (!path)
         return;
     Note(GdipSetClipPath(m_graphics, path, CombineModeIntersect));
@@ -679,8 +693,12 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
     if (fill && m_fillPaint) {
         m_context->SetAntiAlias(true);
         LMatrix4D paintToWorld = PdfMatrix(1, 0, 0, 1, 0, 0);
+        PdfPath visible(0, 0);
+        GpPath* visibleNative = NearPart(*path, State().ctm, visible) ? MakeGdipPath(visible, nonZero) : nullptr;
         if (m_fillPaint->kind == LPaint::KindSolid || PaintToWorld(*m_fillPaint, paintToWorld))
-            FillWithPaint(native, *m_fillPaint, paintToWorld, m_fillRadial.get());
+            FillWithPaint(visibleNative ? visibleNative : native, *m_fillPaint, paintToWorld, m_fillRadial.get());
+        if (visibleNative)
+            GdipDeletePath(visibleNative);
     }
     if (stroke) {
         m_context->SetAntiAlias(true);

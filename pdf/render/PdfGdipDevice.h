@@ -89,6 +89,9 @@ private:
     bool PaintToWorld(const LPaint& paint, LMatrix4D& out) const;
     void SetWorldTransform(const LMatrix4D& matrix);
     void IntersectClip(const PdfClipRecord& record);
+    // The part of a path (user space of ctm) that can show on the surface, in out, when the path reaches
+    // far beyond it (see ClipFarPath); false when the path is to be drawn as it is.
+    bool NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfPath& out) const;
     // Draws one character at (x, y) of the string's text space; false when it could not be drawn.
     bool DrawOneGlyph(const PdfGlyphRecord& glyph);
     bool DrawGlyphsAsPaths(const PdfGlyphRecord* glyphs, size_t count);
