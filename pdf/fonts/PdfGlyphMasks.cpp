@@ -135,11 +135,3 @@ const PdfGlyphMask* PdfGlyphMasks::Find(uint32_t index, double x, double y, int3
     entry->mask.height = blank ? 0 : coverage.height;
     return &entry->mask;
 }
-
-void PdfGlyphMasks::Clear()
-{
-    m_strikes.clear();
-    m_current = nullptr;
-    m_blocks.clear();
-    m_blockUsed = m_blockSize = m_keptBytes = 0;
-}

@@ -38,8 +38,6 @@ public:
     // receives the origin's whole pixel. Null when no strike is selected or FreeType cannot render the
     // glyph (then it is not asked again).
     const PdfGlyphMask* Find(uint32_t index, double x, double y, int32_t& wholeX, int32_t& wholeY);
-    // Forgets every mask and strike (a face is about to close).
-    void Clear();
 
 private:
     struct Entry {
