@@ -134,14 +134,14 @@ bool AddCorner(double (*points)[2], int& count, double x, double y)
     return true;
 }
 
-// The device pixels a clip record keeps when its path is one rectangle whose sides lie along the pixel
-// axes under its CTM: those whose centres lie inside it. False for any other shape.
-bool ClipRecordBox(const PdfClipRecord& record, int32_t box[4])
+// The device box (left, top, right, bottom) of a path that is one rectangle whose sides lie along the
+// pixel axes under ctm; false for any other shape.
+bool AxisRectangle(const PdfPath& path, const LMatrix4D& ctm, double edges[4])
 {
     double points[5][2];
     int count = 0;
     bool rectangle = false;
-    for (const PdfPathSegment& s : record.path.Segments()) {
+    for (const PdfPathSegment& s : path.Segments()) {
         const double* p = s.p;
         switch (s.kind) {
         case kPdfSegmentMove:
@@ -177,7 +177,7 @@ bool ClipRecordBox(const PdfClipRecord& record, int32_t box[4])
         return false;
     double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
     for (int i = 0; i < 4; ++i) {
-        Apply(record.ctm, points[i][0], points[i][1]);
+        Apply(ctm, points[i][0], points[i][1]);
         if (!std::isfinite(points[i][0]) || !std::isfinite(points[i][1]))
             return false;
         left = std::min(left, points[i][0]);
@@ -196,12 +196,31 @@ bool ClipRecordBox(const PdfClipRecord& record, int32_t box[4])
             (std::fabs(a[1] - top) > tolerance && std::fabs(a[1] - bottom) > tolerance))
             return false;
     }
-    auto pixel = [](double edge) { return static_cast<int32_t>(std::min(2e9, std::max(-2e9, std::ceil(edge - 0.5)))); };
-    box[0] = pixel(left);
-    box[1] = pixel(top);
-    box[2] = pixel(right);
-    box[3] = pixel(bottom);
+    edges[0] = left;
+    edges[1] = top;
+    edges[2] = right;
+    edges[3] = bottom;
     return true;
+}
+
+// The device pixels a clip record keeps when its path is one rectangle along the pixel axes: those
+// whose centres lie inside it. False for any other shape.
+bool ClipRecordBox(const PdfClipRecord& record, int32_t box[4])
+{
+    double edges[4];
+    if (!AxisRectangle(record.path, record.ctm, edges))
+        return false;
+    auto pixel = [](double edge) { return static_cast<int32_t>(std::min(2e9, std::max(-2e9, std::ceil(edge - 0.5)))); };
+    for (int i = 0; i < 4; ++i)
+        box[i] = pixel(edges[i]);
+    return true;
+}
+
+// An edge moved to the nearest pixel boundary, as other renderers adjust the edges of rectangles and of
+// strokes along the axes so that they come out sharp.
+double SnapEdge(double edge)
+{
+    return std::floor(std::min(2e9, std::max(-2e9, edge)) + 0.5);
 }
 
 } // namespace
@@ -690,7 +709,10 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
         GdipDeletePath(native);
         return true;
     }
-    if (fill && m_fillPaint) {
+    const bool rasterise = CanRasterise(masked);
+    if (fill && m_fillPaint && m_fillPaint->kind == LPaint::KindSolid && rasterise) {
+        RasterFill(*path, nonZero, masked);
+    } else if (fill && m_fillPaint) {
         m_context->SetAntiAlias(true);
         LMatrix4D paintToWorld = PdfMatrix(1, 0, 0, 1, 0, 0);
         PdfPath visible(0, 0);
@@ -716,12 +738,168 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
                 }
                 GdipDeletePath(outline);
             }
-        } else {
+        } else if (!rasterise || !RasterStroke(native, masked)) {
             Note(GdipDrawPath(m_graphics, m_pen, native));
         }
     }
     EndMasked(masked);
     GdipDeletePath(native);
+    return true;
+}
+
+bool PdfGdipDevice::CanRasterise(MaskPainting painting) const
+{
+    return m_pixels.pixels && m_clipIsBox && (painting == kMaskNone ? !m_surface : painting == kMaskLayer);
+}
+
+PdfPixelSurface PdfGdipDevice::RasterTarget(MaskPainting painting, int32_t clip[4]) const
+{
+    std::copy(m_clipBox, m_clipBox + 4, clip);
+    if (painting != kMaskLayer)
+        return m_pixels;
+    const PdfSoftMask& mask = *State().softMask;
+    clip[0] = std::max(clip[0], mask.box[0]);
+    clip[1] = std::max(clip[1], mask.box[1]);
+    clip[2] = std::min(clip[2], mask.box[2]);
+    clip[3] = std::min(clip[3], mask.box[3]);
+    PdfPixelSurface layer;
+    layer.pixels = m_layer->GetPixels();
+    layer.stride = static_cast<int32_t>(m_layer->rowStride0 ? m_layer->rowStride0 : m_layer->format.stride0);
+    layer.width = m_layer->format.width;
+    layer.height = m_layer->format.height;
+    return layer;
+}
+
+void PdfGdipDevice::RasterFill(const PdfPath& path, bool nonZero, MaskPainting painting)
+{
+    const LColor colour = m_fillPaint->colour;
+    if (colour.alpha == 0)
+        return;
+    int32_t clip[4];
+    const PdfPixelSurface target = RasterTarget(painting, clip);
+    int32_t box[4];
+    double edges[4];
+    if (AxisRectangle(path, State().ctm, edges)) {
+        // One rectangle along the axes: its sides on whole pixels, at least one pixel apart.
+        for (int i = 0; i < 4; ++i)
+            edges[i] = SnapEdge(edges[i]);
+        edges[2] = std::max(edges[2], edges[0] + 1);
+        edges[3] = std::max(edges[3], edges[1] + 1);
+        for (int i = 0; i < 2; ++i) {
+            box[i] = static_cast<int32_t>(std::max<double>(clip[i], edges[i]));
+            box[i + 2] = static_cast<int32_t>(std::min<double>(clip[i + 2], edges[i + 2]));
+        }
+        if (!m_raster.Begin(box))
+            return;
+        m_raster.AddLine(edges[0], edges[1], edges[0], edges[3]);
+        m_raster.AddLine(edges[2], edges[3], edges[2], edges[1]);
+    } else {
+        if (!PdfDeviceBox(path, State().ctm, clip, box) || !m_raster.Begin(box))
+            return;
+        m_raster.AddPath(path, State().ctm);
+    }
+    if (painting == kMaskLayer)
+        GdipFlush(m_graphics, FlushIntentionSync);
+    m_raster.Blend(target, nonZero, colour.colour, colour.alpha);
+}
+
+bool PdfGdipDevice::RasterStroke(GpPath* native, MaskPainting painting)
+{
+    const LMatrix4D& ctm = State().ctm;
+    const double scale = std::sqrt(std::fabs(ctm.m[0] * ctm.m[5] - ctm.m[1] * ctm.m[4]));
+    if (!(scale > 0) || !std::isfinite(scale))
+        return false;
+    GpPath* outline = nullptr;
+    if (GdipClonePath(native, &outline) != Ok)
+        return false;
+    // A line of width 0 is the thinnest one the device can show: one pixel.
+    REAL width = 0;
+    GdipGetPenWidth(m_pen, &width);
+    const bool hairline = !(width * scale >= 1e-3);
+    if (hairline)
+        GdipSetPenWidth(m_pen, static_cast<REAL>(1.0 / scale));
+    const auto flatness = static_cast<REAL>(0.1 / scale);
+    const bool widened =
+            GdipWidenPath(outline, m_pen, nullptr, flatness) == Ok && GdipFlattenPath(outline, nullptr, flatness) == Ok;
+    if (hairline)
+        GdipSetPenWidth(m_pen, width);
+    INT count = 0;
+    if (!widened || GdipGetPointCount(outline, &count) != Ok || count < 0) {
+        GdipDeletePath(outline);
+        return false;
+    }
+    std::vector<GpPointF> points(size_t(count) + 1);
+    std::vector<BYTE> types(size_t(count) + 1);
+    if (count > 0 && (GdipGetPathPoints(outline, points.data(), count) != Ok ||
+                      GdipGetPathTypes(outline, types.data(), count) != Ok)) {
+        GdipDeletePath(outline);
+        return false;
+    }
+    GdipDeletePath(outline);
+    const uint32_t argb = PenArgb();
+    const auto alpha = static_cast<uint8_t>(argb >> 24);
+    if (count == 0 || alpha == 0)
+        return true;
+    // The outline in device pixels and the box it spans.
+    std::vector<double> device(size_t(count) * 2);
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (INT i = 0; i < count; ++i) {
+        double x = points[size_t(i)].X, y = points[size_t(i)].Y;
+        Apply(ctm, x, y);
+        device[2 * size_t(i)] = x;
+        device[2 * size_t(i) + 1] = y;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    // Sides of the outline along the axes move to whole pixels (not for lines under a pixel wide, which
+    // could vanish).
+    if (!hairline && width * scale >= 1) {
+        size_t start = 0;
+        for (size_t i = 0; i < size_t(count); ++i) {
+            const bool last =
+                    i + 1 == size_t(count) || (types[i + 1] & PathPointTypePathTypeMask) == PathPointTypeStart;
+            const size_t next = last ? start : i + 1;
+            for (int axis = 0; axis < 2; ++axis) {
+                double& a = device[2 * i + size_t(axis)];
+                double& b = device[2 * next + size_t(axis)];
+                const double along = std::fabs(device[2 * i + 1 - size_t(axis)] - device[2 * next + 1 - size_t(axis)]);
+                if (std::fabs(a - b) < 1e-4 && along > 1e-4) {
+                    a = SnapEdge(a);
+                    b = a;
+                }
+            }
+            if (last)
+                start = i + 1;
+        }
+    }
+    int32_t clip[4];
+    const PdfPixelSurface target = RasterTarget(painting, clip);
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return true;
+    // A pixel more each way: snapped sides move by up to half a pixel.
+    const int32_t box[4] = {static_cast<int32_t>(std::max<double>(clip[0], std::floor(x0) - 1)),
+                            static_cast<int32_t>(std::max<double>(clip[1], std::floor(y0) - 1)),
+                            static_cast<int32_t>(std::min<double>(clip[2], std::ceil(x1) + 1)),
+                            static_cast<int32_t>(std::min<double>(clip[3], std::ceil(y1) + 1))};
+    if (box[0] >= box[2] || box[1] >= box[3])
+        return true;
+    if (!m_raster.Begin(box))
+        return false;
+    // Every figure closed, filled under the non-zero rule as GDI+ fills a widened path.
+    size_t start = 0;
+    for (size_t i = 0; i < size_t(count); ++i) {
+        const bool last = i + 1 == size_t(count) || (types[i + 1] & PathPointTypePathTypeMask) == PathPointTypeStart;
+        const size_t next = last ? start : i + 1;
+        m_raster.AddLine(device[2 * i], device[2 * i + 1], device[2 * next], device[2 * next + 1]);
+        if (last)
+            start = i + 1;
+    }
+    if (painting == kMaskLayer)
+        GdipFlush(m_graphics, FlushIntentionSync);
+    const uint32_t colour = ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
+    m_raster.Blend(target, true, colour, alpha);
     return true;
 }
 

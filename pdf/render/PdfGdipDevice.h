@@ -7,6 +7,7 @@
 #include "graphics/GdipForward.h"
 #include "graphics/LPaint.h"
 #include "pdf/render/PdfCoverageBlend.h"
+#include "pdf/render/PdfCoverageRaster.h"
 #include "pdf/render/PdfOutputDevice.h"
 
 #include <cstdint>
@@ -99,6 +100,14 @@ private:
     // Sets m_clipBox from the clip records: the pixels they keep when every one is a rectangle with
     // sides along the pixel axes (m_clipIsBox), else m_clipIsBox false.
     void UpdateClipBox();
+    // Solid fills and strokes straight into the pixels with anti-aliased edges (Wine's GDI+ fills
+    // without): possible where the clip is a box and the pixels are known. The soft-mask layer is
+    // painted on while it is in use.
+    bool CanRasterise(MaskPainting painting) const;
+    PdfPixelSurface RasterTarget(MaskPainting painting, int32_t clip[4]) const;
+    void RasterFill(const PdfPath& path, bool nonZero, MaskPainting painting);
+    // The native path widened by the pen, filled in the pen's colour; false when GDI+ cannot widen it.
+    bool RasterStroke(Gdiplus::GpPath* native, MaskPainting painting);
 
     LGraphics* m_context;
     Gdiplus::GpGraphics* m_graphics;
@@ -118,6 +127,7 @@ private:
     PdfPixelSurface m_pixels;
     bool m_clipIsBox = true;
     int32_t m_clipBox[4] = {0, 0, 0, 0};
+    PdfCoverageRaster m_raster;
 };
 
 // A GDI+ path of the PDF path (user space), in the fill mode asked for; null when none can be made.
