@@ -10,6 +10,7 @@
 #include "imaging/PixelFormat.h"
 #include "pdf/images/PdfImage.h"
 #include "pdf/images/PdfImageReduce.h"
+#include "pdf/render/PdfImageBlit.h"
 #include "pdf/render/PdfPathClip.h"
 #include "pdf/render/PdfRadialRamp.h"
 #include "pdf/render/PdfShading.h"
@@ -1013,6 +1014,32 @@ int PdfGdipDevice::DrawImage(LTaskContext& task, PdfImage& image)
     const double scale = std::sqrt(std::fabs(placed.m[0] * placed.m[5] - placed.m[1] * placed.m[4]));
     const MaskPainting masked = BeginMasked();
     if (masked == kMaskHidden) {
+        GdipDisposeImage(bitmap);
+        return 0;
+    }
+    const bool sampled =
+            scale >= 4.0 || PdfIsIdentity(PdfMatrix(placed.m[0], placed.m[1], placed.m[4], placed.m[5], 0, 0));
+    if (sampled && CanRasterise(masked) && std::fabs(placed.m[1]) < 1e-9 && std::fabs(placed.m[4]) < 1e-9 &&
+        placed.m[0] != 0 && placed.m[5] != 0) {
+        // Upright and sampled: laid into the pixels here, its sides on whole pixels.
+        const double xs[2] = {SnapEdge(placed.m[12]), SnapEdge(placed.m[12] + placed.m[0] * width)};
+        const double ys[2] = {SnapEdge(placed.m[13]), SnapEdge(placed.m[13] + placed.m[5] * height)};
+        const double left = std::min(xs[0], xs[1]), top = std::min(ys[0], ys[1]);
+        const int32_t box[4] = {static_cast<int32_t>(left), static_cast<int32_t>(top),
+                                static_cast<int32_t>(std::max(left + 1, std::max(xs[0], xs[1]))),
+                                static_cast<int32_t>(std::max(top + 1, std::max(ys[0], ys[1])))};
+        int32_t clip[4];
+        const PdfPixelSurface target = RasterTarget(masked, clip);
+        if (masked == kMaskLayer)
+            GdipFlush(m_graphics, FlushIntentionSync);
+        PdfPicturePixels source;
+        source.pixels = pixels;
+        source.stride = picture.format.stride0;
+        source.width = width;
+        source.height = height;
+        source.hasAlpha = picture.format.format == 0;
+        BlitNearest(target, clip, source, box, placed.m[0] < 0, placed.m[5] < 0);
+        EndMasked(masked);
         GdipDisposeImage(bitmap);
         return 0;
     }
