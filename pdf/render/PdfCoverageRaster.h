@@ -20,6 +20,8 @@ public:
     // One edge in device pixels; parts outside the box's rows are dropped, parts left or right of it
     // keep only their effect on the pixels inside. Edges with a coordinate that is not finite are dropped.
     void AddLine(double x0, double y0, double x1, double y1);
+    // A cubic Bezier in device pixels (start, two controls, end), flattened where it can show.
+    void AddCurve(const double* p, const double* c1, const double* c2, const double* q);
     // Every subpath of the path (user space) under ctm, closed; curves flattened to a twentieth of a pixel
     // where they can show.
     void AddPath(const PdfPath& path, const LMatrix4D& ctm);
@@ -30,7 +32,6 @@ public:
 
 private:
     void AddInside(double x0, double y0, double x1, double y1);
-    void AddCurve(const double* p, const double* c1, const double* c2, const double* q);
 
     std::vector<float> m_cells; // rows of m_stride accumulated areas
     std::vector<uint8_t> m_row;

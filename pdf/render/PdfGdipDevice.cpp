@@ -226,12 +226,13 @@ double SnapEdge(double edge)
 
 } // namespace
 
-GpPath* MakeGdipPath(const PdfPath& path, bool nonZero)
+GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double curveTolerance)
 {
     GpPath* native = nullptr;
     if (GdipCreatePath(nonZero ? FillModeWinding : FillModeAlternate, &native) != Ok)
         return nullptr;
     auto f = [](double v) { return static_cast<REAL>(v); };
+    std::vector<GpPointF> points;
     for (const PdfPathSegment& s : path.Segments()) {
         const double* p = s.p;
         switch (s.kind) {
@@ -254,9 +255,25 @@ GpPath* MakeGdipPath(const PdfPath& path, bool nonZero)
             GdipAddPathRectangle(native, f(x), f(y), f(w), f(h));
             break;
         }
-        case kPdfSegmentCurve:
-            GdipAddPathBezier(native, f(p[0]), f(p[1]), f(p[2]), f(p[3]), f(p[4]), f(p[5]), f(p[6]), f(p[7]));
+        case kPdfSegmentCurve: {
+            if (!(curveTolerance > 0)) {
+                GdipAddPathBezier(native, f(p[0]), f(p[1]), f(p[2]), f(p[3]), f(p[4]), f(p[5]), f(p[6]), f(p[7]));
+                break;
+            }
+            const double ddx = std::max(std::fabs(p[0] - 2 * p[2] + p[4]), std::fabs(p[2] - 2 * p[4] + p[6]));
+            const double ddy = std::max(std::fabs(p[1] - 2 * p[3] + p[5]), std::fabs(p[3] - 2 * p[5] + p[7]));
+            const double steps = std::ceil(std::sqrt(0.75 * std::hypot(ddx, ddy) / curveTolerance));
+            const int count = std::isfinite(steps) ? static_cast<int>(std::min(1024.0, std::max(1.0, steps))) : 1;
+            points.resize(size_t(count) + 1);
+            for (int i = 0; i <= count; ++i) {
+                const double t = double(i) / count, u = 1 - t;
+                const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
+                points[size_t(i)].X = f(a * p[0] + b * p[2] + c * p[4] + e * p[6]);
+                points[size_t(i)].Y = f(a * p[1] + b * p[3] + c * p[5] + e * p[7]);
+            }
+            GdipAddPathLine2(native, points.data(), count + 1);
             break;
+        }
         case kPdfSegmentClose:
             GdipClosePathFigure(native);
             break;
@@ -739,7 +756,7 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
                 }
                 GdipDeletePath(outline);
             }
-        } else if (!rasterise || !RasterStroke(native, masked)) {
+        } else if (!rasterise || !RasterStroke(*path, masked)) {
             Note(GdipDrawPath(m_graphics, m_pen, native));
         }
     }
@@ -804,14 +821,16 @@ void PdfGdipDevice::RasterFill(const PdfPath& path, bool nonZero, MaskPainting p
     m_raster.Blend(target, nonZero, colour.colour, colour.alpha);
 }
 
-bool PdfGdipDevice::RasterStroke(GpPath* native, MaskPainting painting)
+bool PdfGdipDevice::RasterStroke(const PdfPath& path, MaskPainting painting)
 {
     const LMatrix4D& ctm = State().ctm;
     const double scale = std::sqrt(std::fabs(ctm.m[0] * ctm.m[5] - ctm.m[1] * ctm.m[4]));
     if (!(scale > 0) || !std::isfinite(scale))
         return false;
-    GpPath* outline = nullptr;
-    if (GdipClonePath(native, &outline) != Ok)
+    // Curves are flattened here to a twentieth of a pixel: GDI+ under Wine subdivides them recursively
+    // when it widens them, which overflowed the stack on some.
+    GpPath* outline = MakeGdipPath(path, true, 0.05 / scale);
+    if (!outline)
         return false;
     // A line of width 0 is the thinnest one the device can show: one pixel.
     REAL width = 0;
@@ -820,8 +839,7 @@ bool PdfGdipDevice::RasterStroke(GpPath* native, MaskPainting painting)
     if (hairline)
         GdipSetPenWidth(m_pen, static_cast<REAL>(1.0 / scale));
     const auto flatness = static_cast<REAL>(0.1 / scale);
-    const bool widened =
-            GdipWidenPath(outline, m_pen, nullptr, flatness) == Ok && GdipFlattenPath(outline, nullptr, flatness) == Ok;
+    const bool widened = GdipWidenPath(outline, m_pen, nullptr, flatness) == Ok;
     if (hairline)
         GdipSetPenWidth(m_pen, width);
     INT count = 0;
@@ -856,7 +874,10 @@ bool PdfGdipDevice::RasterStroke(GpPath* native, MaskPainting painting)
     }
     // Sides of the outline along the axes move to whole pixels (not for lines under a pixel wide, which
     // could vanish).
-    if (!hairline && width * scale >= 1) {
+    bool curves = false;
+    for (INT i = 0; i < count; ++i)
+        curves = curves || (types[size_t(i)] & PathPointTypePathTypeMask) == PathPointTypeBezier;
+    if (!curves && !hairline && width * scale >= 1) {
         size_t start = 0;
         for (size_t i = 0; i < size_t(count); ++i) {
             const bool last =
@@ -888,14 +909,27 @@ bool PdfGdipDevice::RasterStroke(GpPath* native, MaskPainting painting)
         return true;
     if (!m_raster.Begin(box))
         return false;
-    // Every figure closed, filled under the non-zero rule as GDI+ fills a widened path.
-    size_t start = 0;
-    for (size_t i = 0; i < size_t(count); ++i) {
-        const bool last = i + 1 == size_t(count) || (types[i + 1] & PathPointTypePathTypeMask) == PathPointTypeStart;
-        const size_t next = last ? start : i + 1;
-        m_raster.AddLine(device[2 * i], device[2 * i + 1], device[2 * next], device[2 * next + 1]);
-        if (last)
-            start = i + 1;
+    // Every figure closed, filled under the non-zero rule as GDI+ fills a widened path; the curves of
+    // round joins and caps come as three points each.
+    auto type = [&](size_t i) { return types[i] & PathPointTypePathTypeMask; };
+    auto point = [&](size_t i) { return &device[2 * i]; };
+    const size_t total = size_t(count);
+    for (size_t start = 0; start < total;) {
+        size_t end = start + 1;
+        while (end < total && type(end) != PathPointTypeStart)
+            ++end;
+        size_t k = start;
+        while (k + 1 < end) {
+            if (type(k + 1) == PathPointTypeBezier && k + 3 < end) {
+                m_raster.AddCurve(point(k), point(k + 1), point(k + 2), point(k + 3));
+                k += 3;
+            } else {
+                m_raster.AddLine(point(k)[0], point(k)[1], point(k + 1)[0], point(k + 1)[1]);
+                ++k;
+            }
+        }
+        m_raster.AddLine(point(k)[0], point(k)[1], point(start)[0], point(start)[1]);
+        start = end;
     }
     if (painting == kMaskLayer)
         GdipFlush(m_graphics, FlushIntentionSync);

@@ -106,8 +106,8 @@ private:
     bool CanRasterise(MaskPainting painting) const;
     PdfPixelSurface RasterTarget(MaskPainting painting, int32_t clip[4]) const;
     void RasterFill(const PdfPath& path, bool nonZero, MaskPainting painting);
-    // The native path widened by the pen, filled in the pen's colour; false when GDI+ cannot widen it.
-    bool RasterStroke(Gdiplus::GpPath* native, MaskPainting painting);
+    // The path widened by the pen, filled in the pen's colour; false when GDI+ cannot widen it.
+    bool RasterStroke(const PdfPath& path, MaskPainting painting);
 
     LGraphics* m_context;
     Gdiplus::GpGraphics* m_graphics;
@@ -131,4 +131,5 @@ private:
 };
 
 // A GDI+ path of the PDF path (user space), in the fill mode asked for; null when none can be made.
-Gdiplus::GpPath* MakeGdipPath(const PdfPath& path, bool nonZero);
+// With a curve tolerance above 0, curves become lines that stay within it of them.
+Gdiplus::GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double curveTolerance = 0);

@@ -164,7 +164,7 @@ TEST(PdfCoverageRaster, BadEdgesAndBoxesAreRefused)
     EXPECT_NEAR(again.Area(), 3, 0.05);
 }
 
-// Rendered pages: a fill's sloped edge and a stroke's sides come out in between shades, the interior
+// Rendered pages: the sloped edges of a fill and of a stroke come out in between shades, the interior
 // solid.
 TEST(PdfCoverageRaster, PageFillsAndStrokesHaveSoftEdges)
 {
@@ -177,7 +177,6 @@ TEST(PdfCoverageRaster, PageFillsAndStrokesHaveSoftEdges)
     const Case cases[] = {
             // The image's y runs down from 100.
             {"1 0 0 rg 10 10 m 90 10 l 90 90 l h f", 80, 80, 0xFF0000, 50, 49},
-            {"0 0 1 RG 5 w 20 50 m 80 50 l S", 50, 49, 0x0000FF, 50, 47},
             // Half the width is 1.5 pixels along each axis from the line x + y = 100.
             {"0 0 1 RG 4.2426 w 20 20 m 80 80 l S", 50, 49, 0x0000FF, 51, 51},
     };
@@ -192,5 +191,60 @@ TEST(PdfCoverageRaster, PageFillsAndStrokesHaveSoftEdges)
         const int green = int((edge >> 8) & 0xFF);
         EXPECT_GT(green, 40) << std::hex << edge;
         EXPECT_LT(green, 215) << std::hex << edge;
+    }
+}
+
+// Rectangles and strokes along the axes have their sides on whole pixels (the nearest boundary), and
+// a rectangle thinner than a pixel still covers one; a sampled upright picture fills exactly the whole
+// pixels of its box, each taking the sample under its centre (first row at the top).
+TEST(PdfCoverageRaster, AxisEdgesAndSampledPicturesLieOnWholePixels)
+{
+    struct Probe {
+        int x, y;
+        uint32_t rgb;
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<Probe> probes;
+    };
+    const std::string samples("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\x00", 12);
+    const Case cases[] = {
+            // Sides at x 10.4 and 30.6 and at the image's rows 39.4 and 59.6: moved to 10, 31, 39 and 60.
+            {"rectangle",
+             "0 0 1 rg 10.4 40.4 20.2 20.2 re f",
+             {{10, 39, 0x0000FF},
+              {30, 59, 0x0000FF},
+              {9, 50, 0xFFFFFF},
+              {31, 50, 0xFFFFFF},
+              {20, 38, 0xFFFFFF},
+              {20, 60, 0xFFFFFF}}},
+            {"hairline rectangle",
+             "0 0 1 rg 50.1 10 0.2 80 re f",
+             {{50, 50, 0x0000FF}, {49, 50, 0xFFFFFF}, {51, 50, 0xFFFFFF}}},
+            // A stroke 3 wide along y = 50.2: its sides at the image's rows 48.3 and 51.3 move to 48 and 51.
+            {"stroke",
+             "0 0 1 RG 3 w 20 50.2 m 80 50.2 l S",
+             {{50, 48, 0x0000FF}, {50, 50, 0x0000FF}, {50, 47, 0xFFFFFF}, {50, 51, 0xFFFFFF}}},
+            {"picture",
+             "q 60 0 0 40 20 30 cm BI /W 2 /H 2 /BPC 8 /CS /RGB ID " + samples + " EI Q",
+             {{20, 30, 0xFF0000},
+              {49, 49, 0xFF0000},
+              {50, 49, 0x00FF00},
+              {49, 50, 0x0000FF},
+              {79, 69, 0xFFFF00},
+              {19, 30, 0xFFFFFF},
+              {20, 29, 0xFFFFFF},
+              {80, 69, 0xFFFFFF},
+              {79, 70, 0xFFFFFF}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfPagesFixture pdf;
+        pdf.Page(c.content);
+        RenderedPages pages(pdf.Text());
+        ASSERT_EQ(0, pages.result);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(p.rgb, pages.Rgb(p.x, p.y)) << p.x << "," << p.y;
     }
 }
