@@ -827,9 +827,9 @@ bool PdfGdipDevice::RasterStroke(const PdfPath& path, MaskPainting painting)
     const double scale = std::sqrt(std::fabs(ctm.m[0] * ctm.m[5] - ctm.m[1] * ctm.m[4]));
     if (!(scale > 0) || !std::isfinite(scale))
         return false;
-    // Curves are flattened here to a twentieth of a pixel: GDI+ under Wine subdivides them recursively
+    // Curves are flattened here to a tenth of a pixel: GDI+ under Wine subdivides them recursively
     // when it widens them, which overflowed the stack on some.
-    GpPath* outline = MakeGdipPath(path, true, 0.05 / scale);
+    GpPath* outline = MakeGdipPath(path, true, 0.1 / scale);
     if (!outline)
         return false;
     // A line of width 0 is the thinnest one the device can show: one pixel.
