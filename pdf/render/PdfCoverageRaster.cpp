@@ -31,6 +31,8 @@ bool PdfCoverageRaster::Begin(const int32_t box[4])
     // The buffer is left all zero by every Blend, so only growth needs clearing.
     if (m_cells.size() < cells)
         m_cells.resize(cells, 0.0f);
+    m_rowStart.assign(size_t(height), m_stride);
+    m_rowEnd.assign(size_t(height), 0);
     m_firstRow = static_cast<int32_t>(height);
     m_endRow = 0;
     m_started = true;
@@ -120,6 +122,8 @@ void PdfCoverageRaster::AddInside(double x0, double y0, double x1, double y1)
         float* cells = m_cells.data() + size_t(row) * size_t(m_stride);
         // cells[j] holds how much more of pixel j than of pixel j - 1 lies right of the edge, times d.
         const auto first = static_cast<int32_t>(std::floor(xa));
+        m_rowStart[size_t(row)] = std::min(m_rowStart[size_t(row)], first);
+        m_rowEnd[size_t(row)] = std::max(m_rowEnd[size_t(row)], static_cast<int32_t>(std::ceil(xb)) + 1);
         if (xb <= first + 1.0) {
             const double middle = 0.5 * (xa + xb) - first;
             cells[first] += static_cast<float>(d * (1 - middle));
@@ -239,6 +243,100 @@ void PdfCoverageRaster::AddPath(const PdfPath& path, const LMatrix4D& ctm)
     close();
 }
 
+void PdfCoverageRaster::AddThinStroke(const PdfPath& path, const LMatrix4D& ctm, double halfWidth, bool squareEnds)
+{
+    // Each subpath as device points, then a rectangle per piece; all rectangles wind the same way, so
+    // their overlaps at the joints fill once under the non-zero rule.
+    std::vector<double> points;
+    bool closed = false;
+    auto stroke = [&]() {
+        const size_t count = points.size() / 2;
+        for (size_t i = 0; i + 1 < count; ++i) {
+            double ax = points[2 * i], ay = points[2 * i + 1], bx = points[2 * i + 2], by = points[2 * i + 3];
+            const double length = std::hypot(bx - ax, by - ay);
+            if (!(length > 1e-9) || !std::isfinite(length))
+                continue;
+            const double ux = (bx - ax) / length * halfWidth, uy = (by - ay) / length * halfWidth;
+            if (squareEnds && !closed && i == 0) {
+                ax -= ux;
+                ay -= uy;
+            }
+            if (squareEnds && !closed && i + 2 == count) {
+                bx += ux;
+                by += uy;
+            }
+            const double corners[4][2] = {
+                    {ax - uy, ay + ux}, {bx - uy, by + ux}, {bx + uy, by - ux}, {ax + uy, ay - ux}};
+            for (int k = 0; k < 4; ++k)
+                AddLine(corners[k][0], corners[k][1], corners[(k + 1) % 4][0], corners[(k + 1) % 4][1]);
+        }
+        points.clear();
+        closed = false;
+    };
+    auto add = [&](double x, double y) {
+        double dx, dy;
+        ToDevice(ctm, x, y, dx, dy);
+        points.push_back(dx);
+        points.push_back(dy);
+    };
+    for (const PdfPathSegment& s : path.Segments()) {
+        const double* p = s.p;
+        switch (s.kind) {
+        case kPdfSegmentMove:
+            stroke();
+            break;
+        case kPdfSegmentLine:
+            if (points.empty())
+                add(p[0], p[1]);
+            add(p[2], p[3]);
+            break;
+        case kPdfSegmentCurve: {
+            if (points.empty())
+                add(p[0], p[1]);
+            double d[4][2];
+            for (int i = 0; i < 4; ++i)
+                ToDevice(ctm, p[2 * i], p[2 * i + 1], d[i][0], d[i][1]);
+            const double ddx =
+                    std::max(std::fabs(d[0][0] - 2 * d[1][0] + d[2][0]), std::fabs(d[1][0] - 2 * d[2][0] + d[3][0]));
+            const double ddy =
+                    std::max(std::fabs(d[0][1] - 2 * d[1][1] + d[2][1]), std::fabs(d[1][1] - 2 * d[2][1] + d[3][1]));
+            const double steps = std::ceil(std::sqrt(0.75 * std::hypot(ddx, ddy) / (2 * kFlatness)));
+            const int count =
+                    std::isfinite(steps) ? static_cast<int>(std::min<double>(kMaxCurveSteps, std::max(1.0, steps))) : 1;
+            for (int i = 1; i <= count; ++i) {
+                const double t = double(i) / count, u = 1 - t;
+                const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
+                points.push_back(a * d[0][0] + b * d[1][0] + c * d[2][0] + e * d[3][0]);
+                points.push_back(a * d[0][1] + b * d[1][1] + c * d[2][1] + e * d[3][1]);
+            }
+            break;
+        }
+        case kPdfSegmentRect: {
+            stroke();
+            add(p[0], p[1]);
+            add(p[0] + p[2], p[1]);
+            add(p[0] + p[2], p[1] + p[3]);
+            add(p[0], p[1] + p[3]);
+            add(p[0], p[1]);
+            closed = true;
+            stroke();
+            break;
+        }
+        case kPdfSegmentClose:
+            if (points.size() >= 2) {
+                points.push_back(points[0]);
+                points.push_back(points[1]);
+                closed = true;
+                stroke();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    stroke();
+}
+
 void PdfCoverageRaster::Blend(const PdfPixelSurface& surface, bool nonZero, uint32_t colour, uint8_t alpha)
 {
     if (!m_started)
@@ -250,7 +348,11 @@ void PdfCoverageRaster::Blend(const PdfPixelSurface& surface, bool nonZero, uint
         float* cells = m_cells.data() + size_t(row) * size_t(m_stride);
         float sum = 0;
         int32_t firstCovered = width, endCovered = 0;
-        for (int32_t x = 0; x < width; ++x) {
+        // Left of the first touched cell the sum is 0; right of the last it is back to 0 (every shape is
+        // closed) up to rounding, which is dropped with the cells.
+        const int32_t start = m_rowStart[size_t(row)];
+        const int32_t end = std::min(m_rowEnd[size_t(row)], width + 2);
+        for (int32_t x = start; x < std::min(end, width); ++x) {
             sum += cells[x];
             cells[x] = 0;
             float cover = std::fabs(sum);
@@ -268,8 +370,8 @@ void PdfCoverageRaster::Blend(const PdfPixelSurface& surface, bool nonZero, uint
                 endCovered = x + 1;
             }
         }
-        cells[width] = 0;
-        cells[width + 1] = 0;
+        for (int32_t x = std::max(start, width); x < end; ++x)
+            cells[x] = 0;
         if (endCovered > firstCovered)
             BlendCoverage(surface, m_box, m_row.data() + firstCovered, uint32_t(endCovered - firstCovered), 1,
                           m_box[0] + firstCovered, m_box[1] + row, colour, alpha);

@@ -25,6 +25,10 @@ public:
     // Every subpath of the path (user space) under ctm, closed; curves flattened to a twentieth of a pixel
     // where they can show.
     void AddPath(const PdfPath& path, const LMatrix4D& ctm);
+    // The path (user space) stroked under ctm by a line halfWidth pixels each side (a similarity ctm,
+    // a line of at most a few pixels): each straight piece as its own rectangle, lengthened by halfWidth
+    // at the open ends when squareEnds; joins are not drawn, being too small to show at that width.
+    void AddThinStroke(const PdfPath& path, const LMatrix4D& ctm, double halfWidth, bool squareEnds);
     // Lays the shape's coverage in colour (red in bits 0-7) at alpha over the surface and ends the shape.
     void Blend(const PdfPixelSurface& surface, bool nonZero, uint32_t colour, uint8_t alpha);
 
@@ -35,6 +39,9 @@ private:
 
     std::vector<float> m_cells; // rows of m_stride accumulated areas
     std::vector<uint8_t> m_row;
+    // Per row, the first cell and one past the last that edges touched: coverage is 0 outside them.
+    std::vector<int32_t> m_rowStart;
+    std::vector<int32_t> m_rowEnd;
     int32_t m_box[4] = {0, 0, 0, 0};
     int32_t m_stride = 0;
     int32_t m_firstRow = 0; // the rows edges touched, box-relative

@@ -827,6 +827,38 @@ bool PdfGdipDevice::RasterStroke(const PdfPath& path, MaskPainting painting)
     const double scale = std::sqrt(std::fabs(ctm.m[0] * ctm.m[5] - ctm.m[1] * ctm.m[4]));
     if (!(scale > 0) || !std::isfinite(scale))
         return false;
+    REAL penWidth = 0;
+    GdipGetPenWidth(m_pen, &penWidth);
+    const double deviceWidth = penWidth * scale >= 1e-3 ? penWidth * scale : 1.0;
+    const double across = std::hypot(ctm.m[0], ctm.m[1]), down = std::hypot(ctm.m[4], ctm.m[5]);
+    const bool similar = std::fabs(across - down) <= 1e-3 * across &&
+                         std::fabs(ctm.m[0] * ctm.m[4] + ctm.m[1] * ctm.m[5]) <= 1e-3 * across * down;
+    if (deviceWidth <= 2 && similar) {
+        // A thin line: its pieces laid as rectangles here (GDI+'s widening costs far more than the
+        // line's few pixels).
+        const uint32_t argb = PenArgb();
+        const auto alpha = static_cast<uint8_t>(argb >> 24);
+        int32_t clip[4];
+        const PdfPixelSurface target = RasterTarget(painting, clip);
+        int32_t box[4];
+        const int32_t grow = static_cast<int32_t>(std::ceil(deviceWidth)) + 1;
+        const int32_t limit[4] = {clip[0] - grow, clip[1] - grow, clip[2] + grow, clip[3] + grow};
+        if (alpha == 0 || !PdfDeviceBox(path, ctm, limit, box))
+            return true;
+        for (int i = 0; i < 2; ++i) {
+            box[i] = std::max(clip[i], box[i] - grow);
+            box[i + 2] = std::min(clip[i + 2], box[i + 2] + grow);
+        }
+        if (box[0] >= box[2] || box[1] >= box[3])
+            return true;
+        if (!m_raster.Begin(box))
+            return false;
+        m_raster.AddThinStroke(path, ctm, deviceWidth / 2, State().lineCap != 0);
+        if (painting == kMaskLayer)
+            GdipFlush(m_graphics, FlushIntentionSync);
+        m_raster.Blend(target, true, ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16), alpha);
+        return true;
+    }
     // Curves are flattened here to a tenth of a pixel: GDI+ under Wine subdivides them recursively
     // when it widens them, which overflowed the stack on some.
     GpPath* outline = MakeGdipPath(path, true, 0.1 / scale);

@@ -248,3 +248,34 @@ TEST(PdfCoverageRaster, AxisEdgesAndSampledPicturesLieOnWholePixels)
             EXPECT_EQ(p.rgb, pages.Rgb(p.x, p.y)) << p.x << "," << p.y;
     }
 }
+
+// Thin lines (two pixels or less) are laid piece by piece: the ink of a circle and of open lines with
+// butt and square ends matches their width times their length.
+TEST(PdfCoverageRaster, ThinStrokesCarryTheirArea)
+{
+    struct Case {
+        const char* content;
+        double area;
+    };
+    const Case cases[] = {
+            {"1 w 80 50 m 80 66.57 66.57 80 50 80 c 33.43 80 20 66.57 20 50 c 20 33.43 33.43 20 50 20 c "
+             "66.57 20 80 33.43 80 50 c h S",
+             2 * 3.14159265 * 30},
+            {"1.5 w 20 30.3 m 80 70.3 l S", 1.5 * std::hypot(60.0, 40.0)},
+            {"2 J 1 w 20 50.5 m 80 50.5 l S", 61},
+            // A line of width 0 is one pixel wide.
+            {"0 w 20 50.5 m 80 50.5 l S", 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        PdfPagesFixture pdf;
+        pdf.Page(c.content);
+        RenderedPages pages(pdf.Text());
+        ASSERT_EQ(0, pages.result);
+        double ink = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                ink += (255 - int(pages.Rgb(x, y) & 0xFF)) / 255.0;
+        EXPECT_NEAR(ink, c.area, c.area * 0.02);
+    }
+}
