@@ -728,8 +728,9 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
         return true;
     }
     const bool rasterise = CanRasterise(masked);
-    if (fill && m_fillPaint && m_fillPaint->kind == LPaint::KindSolid && rasterise) {
-        RasterFill(*path, nonZero, masked);
+    if (fill && m_fillPaint && m_fillPaint->kind == LPaint::KindSolid && rasterise &&
+        RasterFill(*path, nonZero, masked)) {
+        // Filled.
     } else if (fill && m_fillPaint) {
         m_context->SetAntiAlias(true);
         LMatrix4D paintToWorld = PdfMatrix(1, 0, 0, 1, 0, 0);
@@ -788,11 +789,11 @@ PdfPixelSurface PdfGdipDevice::RasterTarget(MaskPainting painting, int32_t clip[
     return layer;
 }
 
-void PdfGdipDevice::RasterFill(const PdfPath& path, bool nonZero, MaskPainting painting)
+bool PdfGdipDevice::RasterFill(const PdfPath& path, bool nonZero, MaskPainting painting)
 {
     const LColor colour = m_fillPaint->colour;
     if (colour.alpha == 0)
-        return;
+        return true;
     int32_t clip[4];
     const PdfPixelSurface target = RasterTarget(painting, clip);
     int32_t box[4];
@@ -807,18 +808,23 @@ void PdfGdipDevice::RasterFill(const PdfPath& path, bool nonZero, MaskPainting p
             box[i] = static_cast<int32_t>(std::max<double>(clip[i], edges[i]));
             box[i + 2] = static_cast<int32_t>(std::min<double>(clip[i + 2], edges[i + 2]));
         }
+        if (box[0] >= box[2] || box[1] >= box[3])
+            return true;
         if (!m_raster.Begin(box))
-            return;
+            return false;
         m_raster.AddLine(edges[0], edges[1], edges[0], edges[3]);
         m_raster.AddLine(edges[2], edges[3], edges[2], edges[1]);
     } else {
-        if (!PdfDeviceBox(path, State().ctm, clip, box) || !m_raster.Begin(box))
-            return;
+        if (!PdfDeviceBox(path, State().ctm, clip, box))
+            return true;
+        if (!m_raster.Begin(box))
+            return false;
         m_raster.AddPath(path, State().ctm);
     }
     if (painting == kMaskLayer)
         GdipFlush(m_graphics, FlushIntentionSync);
     m_raster.Blend(target, nonZero, colour.colour, colour.alpha);
+    return true;
 }
 
 bool PdfGdipDevice::RasterStroke(const PdfPath& path, MaskPainting painting)

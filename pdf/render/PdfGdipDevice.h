@@ -105,7 +105,8 @@ private:
     // painted on while it is in use.
     bool CanRasterise(MaskPainting painting) const;
     PdfPixelSurface RasterTarget(MaskPainting painting, int32_t clip[4]) const;
-    void RasterFill(const PdfPath& path, bool nonZero, MaskPainting painting);
+    // False, nothing drawn, when the fill's box is too large for the scan converter.
+    bool RasterFill(const PdfPath& path, bool nonZero, MaskPainting painting);
     // The path widened by the pen, filled in the pen's colour; false when GDI+ cannot widen it.
     bool RasterStroke(const PdfPath& path, MaskPainting painting);
 
