@@ -747,8 +747,12 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
             // A stroke pattern serves this stroke only.
             std::unique_ptr<LPaint> paint = std::move(m_strokePaint);
             LMatrix4D paintToWorld;
+            // Widened from a path whose curves are lines already, as strokes in a colour are.
+            const LMatrix4D& ctm = State().ctm;
+            const double scale = std::sqrt(std::fabs(ctm.m[0] * ctm.m[5] - ctm.m[1] * ctm.m[4]));
             GpPath* outline = nullptr;
-            if (PaintToWorld(*paint, paintToWorld) && GdipClonePath(native, &outline) == Ok) {
+            if (PaintToWorld(*paint, paintToWorld) && scale > 0 && std::isfinite(scale) &&
+                (outline = MakeGdipPath(*path, true, 0.1 / scale)) != nullptr) {
                 if (GdipWidenPath(outline, m_pen, nullptr, 0.25f) == Ok) {
                     GdipSetPathFillMode(outline, FillModeWinding);
                     std::unique_ptr<LPaint> keep = std::move(m_fillPaint);
