@@ -1,7 +1,7 @@
 // The installation subsystem's entry modes and the bookkeeping the program entry hands over to.
-// The self-installer is setup/SelfInstaller.h, the uninstaller setup/Uninstaller.h. The rating prompt,
-// the suite hand-over and the usage records are not built yet: each of these returns at once without
-// changing anything. File types (setup/FileTypes.h), scheduled tasks (setup/ScheduledTasks.h) and
+// The self-installer is setup/SelfInstaller.h, the uninstaller setup/Uninstaller.h, the suite
+// hand-over setup/HandOverMode.h. The rating prompt and the usage records are not built yet: each of
+// these returns at once without changing anything. File types (setup/FileTypes.h), scheduled tasks (setup/ScheduledTasks.h) and
 // notifications (setup/ToastNotifications.h) have their own headers.
 #pragma once
 
@@ -10,8 +10,6 @@
 // The related-program installer for a selection mask of the maker's programs: the background
 // process with its notification-area icon (setup/RelatedInstallTray.h); nothing for 0.
 void RunRelatedProgramInstaller(uint32_t mask);
-// The suite-extension lookup.
-void SuiteExtensionLookup();
 // The rating prompt run by a scheduled reminder; true when the editor should start afterwards.
 bool RunRatingPromptDialog();
 // The rating prompt after the run, when the editor asked for it.

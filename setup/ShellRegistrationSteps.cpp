@@ -8,6 +8,7 @@
 #include "setup/ScheduledTasks.h"
 #include "setup/ShellMenuPackage.h"
 #include "setup/Shortcuts.h"
+#include "setup/SuiteExtensions.h"
 #include "setup/ToastNotifications.h"
 
 #include <windows.h>
@@ -95,6 +96,45 @@ bool RemoveShortcutsStep(const wchar_t* programFolder)
     return true;
 }
 
+// The program path given, else the installed program; false when neither is known.
+bool ProgramPathOr(const wchar_t* argument, wchar_t* out)
+{
+    if (argument && argument[0]) {
+        CopyToBufferW(out, argument, MAX_PATH);
+        return true;
+    }
+    return GetInstalledExePath(out);
+}
+
+bool SuiteExtensionsStep(const wchar_t* program)
+{
+    wchar_t path[MAX_PATH];
+    if (!ProgramPathOr(program, path))
+        return false;
+    RegisterSuiteExtensionsFor(path);
+    return true;
+}
+
+bool RemoveHandOverStep(const wchar_t* program)
+{
+    wchar_t path[MAX_PATH];
+    if (!ProgramPathOr(program, path))
+        return false;
+    RemoveHandOverRegistrations(path);
+    return true;
+}
+
+bool RemoveSuiteExtensionsStep(const wchar_t* programFolder)
+{
+    wchar_t path[MAX_PATH];
+    if (programFolder && programFolder[0])
+        JoinPath(path, programFolder, L"quorvel.exe");
+    else if (!GetInstalledExePath(path))
+        return false;
+    UnregisterSuiteExtensionsFor(path);
+    return true;
+}
+
 bool RemoveCapabilitiesStep()
 {
     for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
@@ -120,6 +160,12 @@ bool RunShellRegistrationStep(const wchar_t* step, const wchar_t* argument)
         return ShellRegistrationStep();
     if (wcscmp(step, L"register-task") == 0)
         return RegisterTaskStep(argument);
+    if (wcscmp(step, L"suite-extensions") == 0)
+        return SuiteExtensionsStep(argument);
+    if (wcscmp(step, L"remove-hand-over") == 0)
+        return RemoveHandOverStep(argument);
+    if (wcscmp(step, L"remove-suite-extensions") == 0)
+        return RemoveSuiteExtensionsStep(argument);
     if (wcscmp(step, L"remove-file-types") == 0) {
         RemoveEditWithEntries();
         UnregisterAllFileTypes();
