@@ -1,7 +1,7 @@
 // The installation subsystem's entry modes and the bookkeeping the program entry hands over to.
-// The self-installer is setup/SelfInstaller.h, the uninstaller setup/Uninstaller.h, the suite
-// hand-over setup/HandOverMode.h. The rating prompt and the usage records are not built yet: each of
-// these returns at once without changing anything. File types (setup/FileTypes.h), scheduled tasks (setup/ScheduledTasks.h) and
+// The self-installer is setup/SelfInstaller.h, the uninstaller setup/Uninstaller.h. The rating prompt,
+// the suite hand-over and the usage records are not built yet: each of these returns at once without
+// changing anything. File types (setup/FileTypes.h), scheduled tasks (setup/ScheduledTasks.h) and
 // notifications (setup/ToastNotifications.h) have their own headers.
 #pragma once
 

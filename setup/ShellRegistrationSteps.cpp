@@ -6,6 +6,7 @@
 #include "foundation/text/TextHelpers.h"
 #include "setup/FileTypes.h"
 #include "setup/ScheduledTasks.h"
+#include "setup/SelfInstaller.h"
 #include "setup/ShellMenuPackage.h"
 #include "setup/Shortcuts.h"
 #include "setup/SuiteExtensions.h"
@@ -19,10 +20,16 @@
 
 namespace {
 
-// The running program's own file: what the registrations start is never a path read from settings,
-// whose machine-wide key every user may write.
+// The program the registrations start: the copy this process installed when it runs as the installer
+// (which may run from a download folder), else the running program's own file; never a path read from
+// settings, whose machine-wide key every user may write.
 void ModulePath(wchar_t* out)
 {
+    wchar_t folder[MAX_PATH];
+    if (GetThisProcessInstallFolder(folder)) {
+        JoinPath(out, folder, L"quorvel.exe");
+        return;
+    }
     out[0] = 0;
     GetModuleFileNameW(nullptr, out, MAX_PATH);
     out[MAX_PATH - 1] = 0;
@@ -108,10 +115,10 @@ bool ProgramPathOr(const wchar_t* argument, wchar_t* out)
 
 bool SuiteExtensionsStep(const wchar_t* program)
 {
-    wchar_t path[MAX_PATH];
-    if (!ProgramPathOr(program, path))
-        return false;
-    RegisterSuiteExtensionsFor(path);
+    if (program && program[0])
+        RegisterSuiteExtensionsFor(program);
+    else
+        RegisterSuiteExtensions();
     return true;
 }
 

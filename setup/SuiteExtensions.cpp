@@ -486,8 +486,14 @@ void CreateStartMenuQuickInstallShortcuts(const wchar_t* programPath)
 
 void RegisterSuiteExtensions()
 {
+    // What is written starts the copy this process installed, else the running program; the settings'
+    // installed path only guides what is taken away.
     wchar_t program[kPathChars];
-    ProgramPathForRegistrations(program);
+    wchar_t folder[kPathChars];
+    if (GetThisProcessInstallFolder(folder))
+        JoinPath(program, folder, L"quorvel.exe");
+    else
+        HandOverModulePath(program);
     if (program[0])
         RegisterSuiteExtensionsFor(program);
 }

@@ -92,6 +92,8 @@ check "InstalledByAdmin 1" [ "$(reg_value "HKCU\\$settings" InstalledByAdmin)" =
 check "UninstallString" [ "$(reg_value "HKLM\\$entry" UninstallString)" = "\"$winfolder\\quorvel.exe\" -uninstall" ]
 check "DisplayName" [ "$(reg_value "HKLM\\$entry" DisplayName)" = "Quorvel Graphic Design Software" ]
 check "the project type is registered" reg_exists 'HKLM\Software\Classes\Qib.Quorvel.qvl'
+check "which opens with the installed program, not the setup file" \
+  [ "$(reg_default 'HKLM\Software\Classes\Qib.Quorvel.qvl\shell\open\command')" = "\"$winfolder\\quorvel.exe\" \"%L\"" ]
 # The hand-overs to the maker's other programs: a type nothing opens, a verb on a type another program edits.
 handover="\"$winfolder\\quorvel.exe\" -extfind"
 check ".7z is given the hand-over class" [ "$(reg_default 'HKCU\Software\Classes\.7z')" = 7zfile ]
