@@ -433,6 +433,14 @@ TEST(StartPins, FollowTheWindowsVersion)
         EXPECT_TRUE(UnpinFromStart(link.c_str()));
         SetOsVersionSourceForTesting(nullptr);
     }
+    {
+        // From 8.1 the pin asks the desktop's shell object, which Wine's desktop does not offer: no pin,
+        // and no wait.
+        shellreg::WindowsVersionScope windows10(false);
+        const DWORD start = GetTickCount();
+        EXPECT_FALSE(PinToStart(link.c_str()));
+        EXPECT_LT(GetTickCount() - start, 20000u);
+    }
     EXPECT_TRUE(PathFileExistsW(link.c_str()));
     CoUninitialize();
     DeleteFolderRecursive(folder);
