@@ -23,7 +23,7 @@ namespace {
 // The program the registrations start: the copy this process installed when it runs as the installer
 // (which may run from a download folder), else the running program's own file; never a path read from
 // settings, whose machine-wide key every user may write.
-void ModulePath(wchar_t* out)
+void RegisteredProgramPath(wchar_t* out)
 {
     wchar_t folder[MAX_PATH];
     if (GetThisProcessInstallFolder(folder)) {
@@ -60,7 +60,7 @@ bool NotificationShortcutStep(const wchar_t* program)
     if (!program || !program[0])
         return false;
     wchar_t self[MAX_PATH];
-    ModulePath(self);
+    RegisteredProgramPath(self);
     WriteToastActivatorServer(self);
     const bool desktop = CreateDesktopShortcut(program);
     const bool startMenu = CreateStartMenuShortcut(program);
@@ -72,7 +72,7 @@ bool FileTypeStep(const wchar_t* extension)
     if (!extension || extension[0] != L'.')
         return false;
     wchar_t self[MAX_PATH];
-    ModulePath(self);
+    RegisteredProgramPath(self);
     RegisterFileTypeAndDefault(extension, kProjectTypeDescription, self, 0);
     return true;
 }
@@ -80,7 +80,7 @@ bool FileTypeStep(const wchar_t* extension)
 bool ShellRegistrationStep()
 {
     wchar_t self[MAX_PATH];
-    ModulePath(self);
+    RegisteredProgramPath(self);
     AddEditWithEntries(self);
     if (IsWindows11OrLater())
         InstallShellMenuExtension();

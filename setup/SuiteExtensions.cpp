@@ -117,7 +117,7 @@ bool ReadUserChoiceClass(const wchar_t* extension, wchar_t* out)
     return true;
 }
 
-// True when some root gives the class a "shell" default or a key below (subkey may be null).
+// True when some root gives the class a "shell" default.
 bool ClassHasShellValue(const wchar_t* className)
 {
     wchar_t path[kPathChars];
@@ -129,6 +129,7 @@ bool ClassHasShellValue(const wchar_t* className)
     return false;
 }
 
+// True when the class has the key below it under either root.
 bool ClassHasKey(const wchar_t* className, const wchar_t* subkey)
 {
     wchar_t path[kPathChars];
