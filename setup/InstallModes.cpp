@@ -7,9 +7,6 @@ void RunRelatedProgramInstaller(uint32_t mask)
     RunRelatedInstallTray(mask);
 }
 
-void SuiteExtensionLookup()
-{}
-
 bool RunRatingPromptDialog()
 {
     return true;

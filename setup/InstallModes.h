@@ -10,8 +10,6 @@
 // The related-program installer for a selection mask of the maker's programs: the background
 // process with its notification-area icon (setup/RelatedInstallTray.h); nothing for 0.
 void RunRelatedProgramInstaller(uint32_t mask);
-// The suite-extension lookup.
-void SuiteExtensionLookup();
 // The rating prompt run by a scheduled reminder; true when the editor should start afterwards.
 bool RunRatingPromptDialog();
 // The rating prompt after the run, when the editor asked for it.

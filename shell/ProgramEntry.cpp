@@ -10,6 +10,7 @@
 #include "foundation/threads/LNamedMutex.h"
 #include "net/SignInCallback.h"
 #include "setup/FileTypes.h"
+#include "setup/HandOverMode.h"
 #include "setup/InstallModes.h"
 #include "setup/ScheduledTasks.h"
 #include "setup/SelfInstaller.h"
@@ -166,9 +167,9 @@ EntryOutcome Elevated(const wchar_t* const*, int, int& exitCode)
     return EntryOutcome::End;
 }
 
-EntryOutcome ExtFind(const wchar_t* const*, int, int&)
+EntryOutcome ExtFind(const wchar_t* const* arguments, int count, int&)
 {
-    SuiteExtensionLookup();
+    RunHandOver(arguments, count);
     return EntryOutcome::End;
 }
 

@@ -54,6 +54,8 @@ TEST_F(ProgramEntryTest, ModeSwitches)
             {{L"q.exe", L"-remfiletyperunspecial", L"id"}, EntryOutcome::Continue, 0, {}},
             {{L"q.exe", L"-addremfiletyperun", L"", L"", L"", L"d", L"3"}, EntryOutcome::End, 0, {}}, // empty lists
             {{L"q.exe", L"-extsuite"}, EntryOutcome::End, 0, {}},
+            {{L"q.exe", L"-extfind"}, EntryOutcome::End, 0, {}},                                 // nothing to hand over
+            {{L"q.exe", L"-extfind", L"NoSuchProgram", L"C:\\a.png"}, EntryOutcome::End, 0, {}}, // no row: nothing
             {{L"q.exe", L"-bootstrap"}, EntryOutcome::Continue, 0, {}}, // an install switch, not a mode
     };
     for (const Case& c : cases) {
