@@ -206,12 +206,12 @@ bool ClipRecordBox(const PdfClipRecord& record, int32_t box[4])
 
 } // namespace
 
-GpPath* MakeGdipPath(const PdfPath& path, bool nonZero)
+GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double scale)
 {
     GpPath* native = nullptr;
     if (GdipCreatePath(nonZero ? FillModeWinding : FillModeAlternate, &native) != Ok)
         return nullptr;
-    auto f = [](double v) { return static_cast<REAL>(v); };
+    auto f = [scale](double v) { return static_cast<REAL>(v * scale); };
     for (const PdfPathSegment& s : path.Segments()) {
         const double* p = s.p;
         switch (s.kind) {
@@ -716,6 +716,8 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
                 }
                 GdipDeletePath(outline);
             }
+        } else if (State().lineWidth > 0 && State().lineWidth < 1) {
+            StrokeThin(*path, nonZero);
         } else {
             Note(GdipDrawPath(m_graphics, m_pen, native));
         }
@@ -723,6 +725,24 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
     EndMasked(masked);
     GdipDeletePath(native);
     return true;
+}
+
+void PdfGdipDevice::StrokeThin(const PdfPath& path, bool nonZero)
+{
+    // GDI+ here widens a pen narrower than one world unit as if it were one unit wide, which under a
+    // CTM that enlarges (a drawing in millimetres, say) makes hairlines many pixels thick. The same
+    // outline is stroked with the path enlarged by 1 / width, a pen one unit wide and the CTM reduced
+    // by width: stroking commutes with uniform scaling.
+    const double width = State().lineWidth;
+    GpPath* scaled = MakeGdipPath(path, nonZero, 1.0 / width);
+    if (!scaled)
+        return;
+    Note(GdipSetPenWidth(m_pen, 1.0f));
+    SetWorldTransform(PdfMultiply(PdfMatrix(width, 0, 0, width, 0, 0), State().ctm));
+    Note(GdipDrawPath(m_graphics, m_pen, scaled));
+    SetWorldTransform(State().ctm);
+    Note(GdipSetPenWidth(m_pen, static_cast<REAL>(width)));
+    GdipDeletePath(scaled);
 }
 
 void PdfGdipDevice::FillShadingChanged()

@@ -89,6 +89,8 @@ private:
     bool PaintToWorld(const LPaint& paint, LMatrix4D& out) const;
     void SetWorldTransform(const LMatrix4D& matrix);
     void IntersectClip(const PdfClipRecord& record);
+    // Strokes the path with the pen, which is narrower than one unit of user space.
+    void StrokeThin(const PdfPath& path, bool nonZero);
     // The part of a path (user space of ctm) that can show on the surface, in out, when the path reaches
     // far beyond it (see ClipFarPath); false when the path is to be drawn as it is.
     bool NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfPath& out) const;
@@ -120,5 +122,6 @@ private:
     int32_t m_clipBox[4] = {0, 0, 0, 0};
 };
 
-// A GDI+ path of the PDF path (user space), in the fill mode asked for; null when none can be made.
-Gdiplus::GpPath* MakeGdipPath(const PdfPath& path, bool nonZero);
+// A GDI+ path of the PDF path (user space, every coordinate times scale), in the fill mode asked for;
+// null when none can be made.
+Gdiplus::GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double scale = 1.0);

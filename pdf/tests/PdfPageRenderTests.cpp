@@ -66,6 +66,10 @@ TEST(PdfPageRender, PathsFillStrokeAndClip)
             {"1 0 0 rg 10 10 80 80 re 30 30 40 40 re f", 50, 50, 0xFF0000},
             // A wide stroke in the stroke colour.
             {"0 1 0 RG 10 w 10 50 m 90 50 l S", 50, 48, 0x00FF00},
+            // A pen under one unit wide under an enlarging CTM keeps its width: 5 pixels, not 10.
+            {"10 0 0 10 0 0 cm 0 0 1 RG 0.5 w 0 5 m 10 5 l S", 50, 49, 0x0000FF},
+            {"10 0 0 10 0 0 cm 0 0 1 RG 0.5 w 0 5 m 10 5 l S", 50, 45, 0xFFFFFF},
+            {"10 0 0 10 0 0 cm 0 0 1 RG 0.5 w 0 5 m 10 5 l S", 50, 54, 0xFFFFFF},
             // The clip of an inner section is dropped on Q and rebuilt from the outer one under its own CTM.
             {"q 0 0 50 100 re W n q 2 0 0 2 0 0 cm 0 0 10 10 re W n Q 0 0 1 rg 0 0 100 100 re f Q", 25, 10, 0x0000FF},
             {"q 0 0 50 100 re W n q 2 0 0 2 0 0 cm 0 0 10 10 re W n Q 0 0 1 rg 0 0 100 100 re f Q", 75, 50, 0xFFFFFF},
