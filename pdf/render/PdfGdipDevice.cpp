@@ -27,6 +27,8 @@ constexpr uint64_t kImageDecodingLimit = 4966ull * 7021ull;
 // surface and this margin first.
 constexpr double kFarReach = 16384.0;
 constexpr double kNearMargin = 16.0;
+// Strokes are cut too while their pen reaches less than this many pixels.
+constexpr double kMaxPenReach = 1024.0 * 1024.0;
 // Radial shadings are computed for at most this many pixels of a painted box.
 constexpr double kRadialRampPixels = 16.0 * 1024 * 1024;
 
@@ -495,18 +497,29 @@ void PdfGdipDevice::CtmChanged()
         SetWorldTransform(State().ctm);
 }
 
-bool PdfGdipDevice::NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfPath& out) const
+bool PdfGdipDevice::NearPart(const PdfPath& path, const LMatrix4D& ctm, bool stroke, PdfPath& out) const
 {
     int width = 0, height = 0;
     m_context->GetSize(width, height);
-    const double box[4] = {-kNearMargin, -kNearMargin, width + kNearMargin, height + kNearMargin};
-    return ClipFarPath(path, ctm, box, kFarReach, out);
+    double margin = kNearMargin;
+    if (stroke) {
+        // The pen reaches half its width from the line, a miter join up to the limit times that; the
+        // cut ends of lines lie beyond that reach.
+        const double scale = std::max(std::hypot(ctm.m[0], ctm.m[1]), std::hypot(ctm.m[4], ctm.m[5]));
+        const double reach = State().lineWidth * scale / 2 * std::max(1.0, State().miterLimit) + 1;
+        if (!(reach < kMaxPenReach))
+            return false;
+        margin += reach;
+    }
+    const double box[4] = {-margin, -margin, width + margin, height + margin};
+    return ClipFarPath(path, ctm, box, kFarReach + margin, stroke, out);
 }
 
 void PdfGdipDevice::IntersectClip(const PdfClipRecord& record)
 {
     PdfPath visible(0, 0);
-    GpPath* path = MakeGdipPath(NearPart(record.path, record.ctm, visible) ? visible : record.path, record.nonZero);
+    GpPath* path =
+            MakeGdipPath(NearPart(record.path, record.ctm, false, visible) ? visible : record.path, record.nonZero);
     if (!path)
         return;
     Note(GdipSetClipPath(m_graphics, path, CombineModeIntersect));
@@ -694,7 +707,7 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
         m_context->SetAntiAlias(true);
         LMatrix4D paintToWorld = PdfMatrix(1, 0, 0, 1, 0, 0);
         PdfPath visible(0, 0);
-        GpPath* visibleNative = NearPart(*path, State().ctm, visible) ? MakeGdipPath(visible, nonZero) : nullptr;
+        GpPath* visibleNative = NearPart(*path, State().ctm, false, visible) ? MakeGdipPath(visible, nonZero) : nullptr;
         if (m_fillPaint->kind == LPaint::KindSolid || PaintToWorld(*m_fillPaint, paintToWorld))
             FillWithPaint(visibleNative ? visibleNative : native, *m_fillPaint, paintToWorld, m_fillRadial.get());
         if (visibleNative)
@@ -702,12 +715,16 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
     }
     if (stroke) {
         m_context->SetAntiAlias(true);
+        PdfPath visible(0, 0);
+        const bool cut = NearPart(*path, State().ctm, true, visible);
+        GpPath* visibleNative = cut ? MakeGdipPath(visible, nonZero) : nullptr;
+        GpPath* stroked = visibleNative ? visibleNative : native;
         if (m_strokePaint) {
             // A stroke pattern serves this stroke only.
             std::unique_ptr<LPaint> paint = std::move(m_strokePaint);
             LMatrix4D paintToWorld;
             GpPath* outline = nullptr;
-            if (PaintToWorld(*paint, paintToWorld) && GdipClonePath(native, &outline) == Ok) {
+            if (PaintToWorld(*paint, paintToWorld) && GdipClonePath(stroked, &outline) == Ok) {
                 if (GdipWidenPath(outline, m_pen, nullptr, 0.25f) == Ok) {
                     GdipSetPathFillMode(outline, FillModeWinding);
                     std::unique_ptr<LPaint> keep = std::move(m_fillPaint);
@@ -717,10 +734,12 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
                 GdipDeletePath(outline);
             }
         } else if (State().lineWidth > 0 && State().lineWidth < 1) {
-            StrokeThin(*path, nonZero);
+            StrokeThin(cut ? visible : *path, nonZero);
         } else {
-            Note(GdipDrawPath(m_graphics, m_pen, native));
+            Note(GdipDrawPath(m_graphics, m_pen, stroked));
         }
+        if (visibleNative)
+            GdipDeletePath(visibleNative);
     }
     EndMasked(masked);
     GdipDeletePath(native);

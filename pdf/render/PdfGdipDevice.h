@@ -91,9 +91,10 @@ private:
     void IntersectClip(const PdfClipRecord& record);
     // Strokes the path with the pen, which is narrower than one unit of user space.
     void StrokeThin(const PdfPath& path, bool nonZero);
-    // The part of a path (user space of ctm) that can show on the surface, in out, when the path reaches
-    // far beyond it (see ClipFarPath); false when the path is to be drawn as it is.
-    bool NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfPath& out) const;
+    // The part of a path (user space of ctm) that can show on the surface when filled, or stroked with
+    // the current pen, in out, when the path reaches far beyond it (see ClipFarPath); false when the
+    // path is to be drawn as it is.
+    bool NearPart(const PdfPath& path, const LMatrix4D& ctm, bool stroke, PdfPath& out) const;
     // Draws one character at (x, y) of the string's text space; false when it could not be drawn.
     bool DrawOneGlyph(const PdfGlyphRecord& glyph);
     bool DrawGlyphsAsPaths(const PdfGlyphRecord* glyphs, size_t count);

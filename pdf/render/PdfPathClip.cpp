@@ -25,7 +25,9 @@ Point Map(const LMatrix4D& m, double x, double y)
 
 class Clipper {
 public:
-    Clipper(const double box[4], const LMatrix4D& toUser, PdfPath& out) : m_box(box), m_toUser(toUser), m_out(out) {}
+    Clipper(const double box[4], const LMatrix4D& toUser, bool stroke, PdfPath& out)
+            : m_box(box), m_toUser(toUser), m_stroke(stroke), m_out(out)
+    {}
 
     void Add(Point p)
     {
@@ -69,10 +71,14 @@ public:
 
     bool Empty() const { return m_polygon.empty(); }
 
-    // Clips the polygon gathered (closed implicitly, as a fill closes it) to the box and appends what
-    // is left to the output.
-    void Finish()
+    // Clips the points gathered to the box and appends what is left to the output: as a polygon when
+    // they form a closed subpath or are filled (a fill closes every subpath), else as open pieces.
+    void Finish(bool closed)
     {
+        if (m_stroke && !closed) {
+            FinishOpen();
+            return;
+        }
         // One pass per side of the box (Sutherland and Hodgman): a closed polygon clipped to a convex
         // region keeps its winding number at every point inside the region.
         for (int side = 0; side < 4 && m_polygon.size() >= 3; ++side) {
@@ -102,6 +108,46 @@ public:
     }
 
 private:
+    // The pieces of an open polyline inside the box (Liang and Barsky, segment by segment); a piece
+    // ends where the line leaves the box and a new one starts where it comes back.
+    void FinishOpen()
+    {
+        bool open = false;
+        for (size_t i = 0; i + 1 < m_polygon.size(); ++i) {
+            const Point& a = m_polygon[i];
+            const Point& b = m_polygon[i + 1];
+            double t0 = 0, t1 = 1;
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double p[4] = {-dx, dx, -dy, dy};
+            const double q[4] = {a.x - m_box[0], m_box[2] - a.x, a.y - m_box[1], m_box[3] - a.y};
+            bool inside = true;
+            for (int k = 0; k < 4 && inside; ++k) {
+                if (p[k] == 0) {
+                    inside = q[k] >= 0;
+                } else {
+                    const double r = q[k] / p[k];
+                    if (p[k] < 0)
+                        t0 = std::max(t0, r);
+                    else
+                        t1 = std::min(t1, r);
+                    inside = t0 <= t1;
+                }
+            }
+            if (!inside) {
+                open = false;
+                continue;
+            }
+            if (!open || t0 > 0) {
+                const Point start = Map(m_toUser, a.x + t0 * dx, a.y + t0 * dy);
+                m_out.MoveTo(start.x, start.y);
+            }
+            const Point end = Map(m_toUser, a.x + t1 * dx, a.y + t1 * dy);
+            m_out.LineTo(end.x, end.y);
+            open = t1 >= 1;
+        }
+        m_polygon.clear();
+    }
+
     // Sides: 0 left, 1 top, 2 right, 3 bottom.
     bool Inside(const Point& p, int side) const
     {
@@ -131,6 +177,7 @@ private:
 
     const double* m_box;
     const LMatrix4D& m_toUser;
+    const bool m_stroke;
     PdfPath& m_out;
     std::vector<Point> m_polygon;
     std::vector<Point> m_clipped;
@@ -139,7 +186,8 @@ private:
 
 } // namespace
 
-bool ClipFarPath(const PdfPath& path, const LMatrix4D& ctm, const double box[4], double reach, PdfPath& out)
+bool ClipFarPath(const PdfPath& path, const LMatrix4D& ctm, const double box[4], double reach, bool stroke,
+                 PdfPath& out)
 {
     double left = 0, bottom = 0, right = 0, top = 0;
     if (!path.Bounds(left, bottom, right, top))
@@ -163,12 +211,12 @@ bool ClipFarPath(const PdfPath& path, const LMatrix4D& ctm, const double box[4],
     if (!PdfInvert(ctm, toUser))
         return false;
     PdfPath clipped(0, 0);
-    Clipper clipper(box, toUser, clipped);
+    Clipper clipper(box, toUser, stroke, clipped);
     for (const PdfPathSegment& s : path.Segments()) {
         const double* p = s.p;
         switch (s.kind) {
         case kPdfSegmentMove:
-            clipper.Finish();
+            clipper.Finish(false);
             clipper.Add(Map(ctm, p[0], p[1]));
             break;
         case kPdfSegmentLine:
@@ -184,21 +232,21 @@ bool ClipFarPath(const PdfPath& path, const LMatrix4D& ctm, const double box[4],
             break;
         }
         case kPdfSegmentRect:
-            clipper.Finish();
+            clipper.Finish(false);
             clipper.Add(Map(ctm, p[0], p[1]));
             clipper.Add(Map(ctm, p[0] + p[2], p[1]));
             clipper.Add(Map(ctm, p[0] + p[2], p[1] + p[3]));
             clipper.Add(Map(ctm, p[0], p[1] + p[3]));
-            clipper.Finish();
+            clipper.Finish(true);
             break;
         case kPdfSegmentClose:
-            clipper.Finish();
+            clipper.Finish(true);
             break;
         default:
             break;
         }
     }
-    clipper.Finish();
+    clipper.Finish(false);
     out = std::move(clipped);
     return true;
 }

@@ -93,6 +93,12 @@ TEST(PdfPageRender, PathsFillStrokeAndClip)
              10, 10, 0xFFFFFF},
             {kFarCircle, 50, 75, 0x000000},
             {kFarCircle, 50, 25, 0xFFFFFF},
+            // Stroked, such paths draw their lines where they cross the page and nothing else: a line
+            // across it 10 points wide, and the triangle's diagonal (its other sides lie off the page).
+            {"100000 0 0 100000 0 0 cm 0.0001 w -1 0.0005 m 1 0.0005 l S", 50, 50, 0x000000},
+            {"100000 0 0 100000 0 0 cm 0.0001 w -1 0.0005 m 1 0.0005 l S", 50, 40, 0xFFFFFF},
+            {"100000 0 0 100000 0 0 cm 0.0001 w 0 0 m 500 0 l 500 500 l h S", 50, 50, 0x000000},
+            {"100000 0 0 100000 0 0 cm 0.0001 w 0 0 m 500 0 l 500 500 l h S", 80, 50, 0xFFFFFF},
     };
     for (const Case& c : cases) {
         PdfPagesFixture pdf;
@@ -111,7 +117,7 @@ TEST(PdfPageRender, FarPathsAreCutToTheBox)
     PdfPath out(0, 0);
     PdfPath nearby(0, 0);
     nearby.Rectangle(-500, -500, 1000, 1000);
-    EXPECT_FALSE(ClipFarPath(nearby, PdfMatrix(1, 0, 0, 1, 0, 0), box, 1000, out));
+    EXPECT_FALSE(ClipFarPath(nearby, PdfMatrix(1, 0, 0, 1, 0, 0), box, 1000, false, out));
     EXPECT_FALSE(out.HasSegments());
     PdfPath triangle(0, 0);
     triangle.MoveTo(0, 0);
@@ -120,7 +126,7 @@ TEST(PdfPageRender, FarPathsAreCutToTheBox)
     triangle.Close();
     // Flipped as a page is: y runs down from 100.
     const LMatrix4D ctm = PdfMatrix(100000, 0, 0, -100000, 0, 100);
-    ASSERT_TRUE(ClipFarPath(triangle, ctm, box, 1000, out));
+    ASSERT_TRUE(ClipFarPath(triangle, ctm, box, 1000, false, out));
     double left = 0, bottom = 0, right = 0, top = 0;
     ASSERT_TRUE(out.Bounds(left, bottom, right, top));
     EXPECT_NEAR(left, 0, 1e-9);
@@ -129,7 +135,19 @@ TEST(PdfPageRender, FarPathsAreCutToTheBox)
     EXPECT_NEAR(top, 100 / 100000.0, 1e-9);
     EXPECT_LT(out.Segments().size(), 10u);
     // A transform that cannot be undone leaves the path as it is.
-    EXPECT_FALSE(ClipFarPath(triangle, PdfMatrix(100000, 0, 100000, 0, 0, 0), box, 1000, out));
+    EXPECT_FALSE(ClipFarPath(triangle, PdfMatrix(100000, 0, 100000, 0, 0, 0), box, 1000, false, out));
+    // Stroked, an open line through the box keeps only its piece inside (no closing edge across it);
+    // a closed one stays closed.
+    PdfPath line(0, 0);
+    line.MoveTo(-1, 0.0005);
+    line.LineTo(2, 0.0005);
+    ASSERT_TRUE(ClipFarPath(line, PdfMatrix(100000, 0, 0, 100000, 0, 0), box, 1000, true, out));
+    ASSERT_EQ(out.Segments().size(), 1u);
+    EXPECT_EQ(out.Segments()[0].kind, kPdfSegmentLine);
+    EXPECT_NEAR(out.Segments()[0].p[0], 0, 1e-12);
+    EXPECT_NEAR(out.Segments()[0].p[2], 100 / 100000.0, 1e-12);
+    ASSERT_TRUE(ClipFarPath(triangle, ctm, box, 1000, true, out));
+    EXPECT_EQ(out.Segments().back().kind, kPdfSegmentClose);
 }
 
 TEST(PdfPageRender, InlineAndXObjectImagesFillTheirUnitSquare)
