@@ -497,12 +497,12 @@ void PdfGdipDevice::CtmChanged()
         SetWorldTransform(State().ctm);
 }
 
-bool PdfGdipDevice::NearPart(const PdfPath& path, const LMatrix4D& ctm, bool stroke, PdfPath& out) const
+bool PdfGdipDevice::NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfFarPathUse use, PdfPath& out) const
 {
     int width = 0, height = 0;
     m_context->GetSize(width, height);
     double margin = kNearMargin;
-    if (stroke) {
+    if (use == kPdfFarStroke) {
         // The pen reaches half its width from the line, a miter join up to the limit times that; the
         // cut ends of lines lie beyond that reach.
         const double scale = std::max(std::hypot(ctm.m[0], ctm.m[1]), std::hypot(ctm.m[4], ctm.m[5]));
@@ -512,14 +512,17 @@ bool PdfGdipDevice::NearPart(const PdfPath& path, const LMatrix4D& ctm, bool str
         margin += reach;
     }
     const double box[4] = {-margin, -margin, width + margin, height + margin};
-    return ClipFarPath(path, ctm, box, kFarReach + margin, stroke, out);
+    return ClipFarPath(path, ctm, box, kFarReach + margin, use, out);
 }
 
 void PdfGdipDevice::IntersectClip(const PdfClipRecord& record)
 {
     PdfPath visible(0, 0);
-    GpPath* path =
-            MakeGdipPath(NearPart(record.path, record.ctm, false, visible) ? visible : record.path, record.nonZero);
+    GpPath* path = MakeGdipPath(
+            NearPart(record.path, record.ctm, record.nonZero ? kPdfFarFillNonZero : kPdfFarFillEvenOdd, visible)
+                    ? visible
+                    : record.path,
+            record.nonZero);
     if (!path)
         return;
     Note(GdipSetClipPath(m_graphics, path, CombineModeIntersect));
@@ -707,7 +710,9 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
         m_context->SetAntiAlias(true);
         LMatrix4D paintToWorld = PdfMatrix(1, 0, 0, 1, 0, 0);
         PdfPath visible(0, 0);
-        GpPath* visibleNative = NearPart(*path, State().ctm, false, visible) ? MakeGdipPath(visible, nonZero) : nullptr;
+        GpPath* visibleNative = NearPart(*path, State().ctm, nonZero ? kPdfFarFillNonZero : kPdfFarFillEvenOdd, visible)
+                                        ? MakeGdipPath(visible, nonZero)
+                                        : nullptr;
         if (m_fillPaint->kind == LPaint::KindSolid || PaintToWorld(*m_fillPaint, paintToWorld))
             FillWithPaint(visibleNative ? visibleNative : native, *m_fillPaint, paintToWorld, m_fillRadial.get());
         if (visibleNative)
@@ -716,7 +721,7 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
     if (stroke) {
         m_context->SetAntiAlias(true);
         PdfPath visible(0, 0);
-        const bool cut = NearPart(*path, State().ctm, true, visible);
+        const bool cut = NearPart(*path, State().ctm, kPdfFarStroke, visible);
         GpPath* visibleNative = cut ? MakeGdipPath(visible, nonZero) : nullptr;
         GpPath* stroked = visibleNative ? visibleNative : native;
         if (m_strokePaint) {

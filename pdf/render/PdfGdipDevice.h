@@ -8,6 +8,7 @@
 #include "graphics/LPaint.h"
 #include "pdf/render/PdfCoverageBlend.h"
 #include "pdf/render/PdfOutputDevice.h"
+#include "pdf/render/PdfPathClip.h"
 
 #include <cstdint>
 #include <memory>
@@ -94,7 +95,7 @@ private:
     // The part of a path (user space of ctm) that can show on the surface when filled, or stroked with
     // the current pen, in out, when the path reaches far beyond it (see ClipFarPath); false when the
     // path is to be drawn as it is.
-    bool NearPart(const PdfPath& path, const LMatrix4D& ctm, bool stroke, PdfPath& out) const;
+    bool NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfFarPathUse use, PdfPath& out) const;
     // Draws one character at (x, y) of the string's text space; false when it could not be drawn.
     bool DrawOneGlyph(const PdfGlyphRecord& glyph);
     bool DrawGlyphsAsPaths(const PdfGlyphRecord* glyphs, size_t count);

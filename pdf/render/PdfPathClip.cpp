@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -25,8 +26,8 @@ Point Map(const LMatrix4D& m, double x, double y)
 
 class Clipper {
 public:
-    Clipper(const double box[4], const LMatrix4D& toUser, bool stroke, PdfPath& out)
-            : m_box(box), m_toUser(toUser), m_stroke(stroke), m_out(out)
+    Clipper(const double box[4], const LMatrix4D& toUser, PdfFarPathUse use, PdfPath& out)
+            : m_box(box), m_toUser(toUser), m_use(use), m_stroke(use == kPdfFarStroke), m_out(out)
     {}
 
     void Add(Point p)
@@ -95,19 +96,75 @@ public:
             m_polygon.swap(m_clipped);
         }
         if (m_polygon.size() >= 3) {
-            for (size_t i = 0; i < m_polygon.size(); ++i) {
-                const Point p = Map(m_toUser, m_polygon[i].x, m_polygon[i].y);
-                if (i == 0)
-                    m_out.MoveTo(p.x, p.y);
-                else
-                    m_out.LineTo(p.x, p.y);
+            // A polygon that now runs round the whole box only adds one to the winding inside it (or
+            // takes one away): counted, not drawn, so that a thousand such subpaths cost nothing. When
+            // stroked its lines lie beyond the pen's reach of the surface.
+            const int turn = BoxTurn();
+            if (turn != 0) {
+                m_boxWinding += m_stroke ? 0 : turn;
+            } else {
+                Emit(m_polygon);
+                m_others = true;
             }
-            m_out.Close();
         }
         m_polygon.clear();
     }
 
+    // Adds the box polygons counted: as many as keep the winding at every point inside the box the
+    // same under the fill rule (without other polygons one at most), turning the way of the winding.
+    void FinishBoxes()
+    {
+        long copies = std::labs(m_boxWinding);
+        if (m_use == kPdfFarFillEvenOdd)
+            copies %= 2;
+        else if (!m_others)
+            copies = std::min(copies, 1L);
+        std::vector<Point> box = {
+                {m_box[0], m_box[1]}, {m_box[2], m_box[1]}, {m_box[2], m_box[3]}, {m_box[0], m_box[3]}};
+        if ((Area(box) > 0) != (m_boxWinding > 0))
+            std::reverse(box.begin(), box.end());
+        for (long i = 0; i < copies; ++i)
+            Emit(box);
+    }
+
 private:
+    static double Area(const std::vector<Point>& polygon)
+    {
+        double twice = 0;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const Point& a = polygon[i];
+            const Point& b = polygon[(i + 1) % polygon.size()];
+            twice += a.x * b.y - b.x * a.y;
+        }
+        return twice / 2;
+    }
+
+    // 1 or -1 (its way round) when the clipped polygon lies on the box's edges and encloses all of it,
+    // else 0.
+    int BoxTurn() const
+    {
+        for (const Point& p : m_polygon)
+            if (p.x != m_box[0] && p.x != m_box[2] && p.y != m_box[1] && p.y != m_box[3])
+                return 0;
+        const double area = Area(m_polygon);
+        const double whole = (m_box[2] - m_box[0]) * (m_box[3] - m_box[1]);
+        if (!(whole > 0) || std::fabs(std::fabs(area) - whole) > whole * 1e-9)
+            return 0;
+        return area > 0 ? 1 : -1;
+    }
+
+    void Emit(const std::vector<Point>& polygon)
+    {
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const Point p = Map(m_toUser, polygon[i].x, polygon[i].y);
+            if (i == 0)
+                m_out.MoveTo(p.x, p.y);
+            else
+                m_out.LineTo(p.x, p.y);
+        }
+        m_out.Close();
+    }
+
     // The pieces of an open polyline inside the box (Liang and Barsky, segment by segment); a piece
     // ends where the line leaves the box and a new one starts where it comes back.
     void FinishOpen()
@@ -177,16 +234,20 @@ private:
 
     const double* m_box;
     const LMatrix4D& m_toUser;
+    const PdfFarPathUse m_use;
     const bool m_stroke;
     PdfPath& m_out;
     std::vector<Point> m_polygon;
     std::vector<Point> m_clipped;
     size_t m_budget = kMaxPoints;
+    // The winding the polygons round the whole box add inside it, and whether any other was drawn.
+    long m_boxWinding = 0;
+    bool m_others = false;
 };
 
 } // namespace
 
-bool ClipFarPath(const PdfPath& path, const LMatrix4D& ctm, const double box[4], double reach, bool stroke,
+bool ClipFarPath(const PdfPath& path, const LMatrix4D& ctm, const double box[4], double reach, PdfFarPathUse use,
                  PdfPath& out)
 {
     double left = 0, bottom = 0, right = 0, top = 0;
@@ -211,7 +272,7 @@ bool ClipFarPath(const PdfPath& path, const LMatrix4D& ctm, const double box[4],
     if (!PdfInvert(ctm, toUser))
         return false;
     PdfPath clipped(0, 0);
-    Clipper clipper(box, toUser, stroke, clipped);
+    Clipper clipper(box, toUser, use, clipped);
     for (const PdfPathSegment& s : path.Segments()) {
         const double* p = s.p;
         switch (s.kind) {
@@ -247,6 +308,7 @@ bool ClipFarPath(const PdfPath& path, const LMatrix4D& ctm, const double box[4],
         }
     }
     clipper.Finish(false);
+    clipper.FinishBoxes();
     out = std::move(clipped);
     return true;
 }
