@@ -190,6 +190,18 @@ void PdfCMap::Parse(const uint8_t* bytes, size_t length)
     ReadRanges(text, length);
     ReadChars(text, length);
     ReadCidRanges(text, length);
+    m_charOrder.resize(m_chars.size());
+    for (size_t i = 0; i < m_chars.size(); ++i)
+        m_charOrder[i] = static_cast<uint32_t>(i);
+    std::stable_sort(m_charOrder.begin(), m_charOrder.end(),
+                     [this](uint32_t a, uint32_t b) { return m_chars[a].code < m_chars[b].code; });
+}
+
+const PdfCMap::CharEntry* PdfCMap::FindChar(uint32_t code) const
+{
+    const auto at = std::lower_bound(m_charOrder.begin(), m_charOrder.end(), code,
+                                     [this](uint32_t index, uint32_t value) { return m_chars[index].code < value; });
+    return at != m_charOrder.end() && m_chars[*at].code == code ? &m_chars[*at] : nullptr;
 }
 
 void PdfCMap::ReadCodeSpace(const char* text, size_t length)
@@ -333,10 +345,7 @@ bool PdfCMap::HasMapping(uint32_t code) const
     for (const ArrayRangeEntry& range : m_arrays)
         if (range.low <= code && code <= range.high)
             return true;
-    for (const CharEntry& entry : m_chars)
-        if (entry.code == code)
-            return true;
-    return false;
+    return FindChar(code) != nullptr;
 }
 
 bool PdfCMap::MapToUnicode(uint32_t code, std::wstring& text) const
@@ -356,11 +365,9 @@ bool PdfCMap::MapToUnicode(uint32_t code, std::wstring& text) const
             return true;
         }
     }
-    for (const CharEntry& entry : m_chars) {
-        if (entry.code == code) {
-            text = entry.text;
-            return true;
-        }
+    if (const CharEntry* entry = FindChar(code)) {
+        text = entry->text;
+        return true;
     }
     return false;
 }

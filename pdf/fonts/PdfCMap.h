@@ -56,9 +56,14 @@ private:
     void ReadChars(const char* text, size_t length);
     void ReadCidRanges(const char* text, size_t length);
     void RaiseCodeLength(uint32_t value);
+    // The first single-character entry of the code, or null.
+    const CharEntry* FindChar(uint32_t code) const;
 
     uint32_t m_codeLength = 0;
     std::vector<CharEntry> m_chars;
+    // Indexes of m_chars ordered by code (entries of one code in their order in the map), so that a
+    // map of thousands of characters is searched, not scanned, for every character shown.
+    std::vector<uint32_t> m_charOrder;
     std::vector<RangeEntry> m_ranges;
     std::vector<ArrayRangeEntry> m_arrays;
     std::vector<CidRangeEntry> m_cidRanges;

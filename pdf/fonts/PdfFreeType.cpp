@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -39,6 +40,7 @@ struct FreeTypeApi {
     decltype(&FT_Set_Charmap) SetCharmap() const { return EntryAs<decltype(&FT_Set_Charmap)>(entries[7]); }
     decltype(&FT_Get_Char_Index) CharIndex() const { return EntryAs<decltype(&FT_Get_Char_Index)>(entries[8]); }
     decltype(&FT_Load_Glyph) LoadGlyph() const { return EntryAs<decltype(&FT_Load_Glyph)>(entries[9]); }
+    decltype(&FT_Render_Glyph) RenderGlyph() const { return EntryAs<decltype(&FT_Render_Glyph)>(entries[11]); }
     decltype(&FT_Outline_Decompose) Decompose() const { return EntryAs<decltype(&FT_Outline_Decompose)>(entries[15]); }
     decltype(&FT_Get_Name_Index) NameIndex() const { return EntryAs<decltype(&FT_Get_Name_Index)>(entries[16]); }
     decltype(&FT_Set_Transform) SetTransform() const { return EntryAs<decltype(&FT_Set_Transform)>(entries[17]); }
@@ -68,9 +70,14 @@ const FreeTypeApi* Api()
     return api->usable ? api : nullptr;
 }
 
-// The transform of a face's outlines, kept in the face's client slot.
+// Glyphs whose outline spans more pixels than this on a side get no coverage mask.
+constexpr int64_t kMaxCoverageSide = 1024;
+
+// The transform of a face's outlines, kept in the face's client slot, and the character size last set
+// on the face for rendering (26.6 pixels per em; 0 none yet).
 struct FaceTransform {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    FT_F26Dot6 charSize = 0;
 };
 
 void FreeTransform(void* object)
@@ -154,7 +161,9 @@ bool OutlineOf(FT_Face face, FT_UInt index, PdfPath& path)
     const FreeTypeApi* api = Api();
     if (!api || !face || index == 0)
         return false;
-    if (api->LoadGlyph()(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+    // The render transform set for coverage masks does not apply to outlines read unscaled.
+    if (api->LoadGlyph()(face, index,
+                         FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM) != 0)
         return false;
     FT_GlyphSlot slot = face->glyph;
     if (!slot || slot->format != FT_GLYPH_FORMAT_OUTLINE)
@@ -296,26 +305,101 @@ bool GlyphOutlineByCode(void* face, uint32_t code, PdfPath& path)
     return OutlineOf(static_cast<FT_Face>(face), FaceCharIndex(face, code), path);
 }
 
-bool GlyphOutlineByName(void* face, const char* name, PdfPath& path)
+uint32_t FaceNameIndex(void* face, const char* name)
 {
     const FreeTypeApi* api = Api();
     if (!api || !face || !name || !*name)
-        return false;
-    FT_UInt index = api->NameIndex()(static_cast<FT_Face>(face), name);
-    return OutlineOf(static_cast<FT_Face>(face), index, path);
+        return 0;
+    return api->NameIndex()(static_cast<FT_Face>(face), name);
 }
 
-bool GlyphOutlineByUnicode(void* handle, uint32_t unicode, PdfPath& path)
+bool GlyphOutlineByName(void* face, const char* name, PdfPath& path)
+{
+    return OutlineOf(static_cast<FT_Face>(face), FaceNameIndex(face, name), path);
+}
+
+uint32_t FaceUnicodeIndex(void* handle, uint32_t unicode)
 {
     const FreeTypeApi* api = Api();
     auto face = static_cast<FT_Face>(handle);
     if (!api || !face)
-        return false;
+        return 0;
     FT_CharMap previous = face->charmap;
     if (api->SelectCharmap()(face, FT_ENCODING_UNICODE) != 0)
-        return false;
+        return 0;
     FT_UInt index = api->CharIndex()(face, unicode);
     if (previous)
         api->SetCharmap()(face, previous);
-    return OutlineOf(face, index, path);
+    return index;
+}
+
+bool GlyphOutlineByUnicode(void* face, uint32_t unicode, PdfPath& path)
+{
+    return OutlineOf(static_cast<FT_Face>(face), FaceUnicodeIndex(face, unicode), path);
+}
+
+bool RenderGlyphCoverage(void* handle, uint32_t index, const double matrix[4], double dx, double dy,
+                         PdfGlyphCoverage& out)
+{
+    const FreeTypeApi* api = Api();
+    auto face = static_cast<FT_Face>(handle);
+    if (!api || !face || index == 0)
+        return false;
+    // The face is sized to the longer of the em's two sides in pixels; the transform carries the rest
+    // (direction, skew, the other side's ratio and the flip to FreeType's y up), so its entries stay
+    // near 1 where 16.16 numbers are precise.
+    const double side = std::max(std::hypot(matrix[0], matrix[1]), std::hypot(matrix[2], matrix[3]));
+    if (!(side < 65536.0))
+        return false;
+    const auto size = static_cast<FT_F26Dot6>(std::lround(side * 64.0));
+    if (size < 1)
+        return false;
+    FaceTransform& state = TransformOf(face);
+    if (state.charSize != size) {
+        if (api->SetCharSize()(face, size, size, 72, 72) != 0)
+            return false;
+        state.charSize = size;
+    }
+    const double unit = 65536.0 * 64.0 / static_cast<double>(size);
+    FT_Matrix transform;
+    transform.xx = static_cast<FT_Fixed>(std::lround(matrix[0] * unit));
+    transform.xy = static_cast<FT_Fixed>(std::lround(matrix[2] * unit));
+    transform.yx = static_cast<FT_Fixed>(std::lround(-matrix[1] * unit));
+    transform.yy = static_cast<FT_Fixed>(std::lround(-matrix[3] * unit));
+    FT_Vector delta;
+    delta.x = static_cast<FT_Pos>(std::lround(dx * 64.0));
+    delta.y = static_cast<FT_Pos>(std::lround(-dy * 64.0));
+    api->SetTransform()(face, &transform, &delta);
+    if (api->LoadGlyph()(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        return false;
+    const FT_GlyphSlot slot = face->glyph;
+    if (!slot || slot->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+    // A program's outline may reach far beyond its em: such a glyph is left to the path filler rather
+    // than given a mask of any size.
+    const FT_Outline& outline = slot->outline;
+    if (outline.n_points > 0) {
+        FT_Pos left = outline.points[0].x, right = left, bottom = outline.points[0].y, top = bottom;
+        for (int i = 1; i < outline.n_points; ++i) {
+            left = std::min(left, outline.points[i].x);
+            right = std::max(right, outline.points[i].x);
+            bottom = std::min(bottom, outline.points[i].y);
+            top = std::max(top, outline.points[i].y);
+        }
+        if (int64_t(right) - left > kMaxCoverageSide * 64 || int64_t(top) - bottom > kMaxCoverageSide * 64)
+            return false;
+    }
+    if (api->RenderGlyph()(slot, FT_RENDER_MODE_NORMAL) != 0 || slot->format != FT_GLYPH_FORMAT_BITMAP)
+        return false;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.rows > 0 && bitmap.width > 0 &&
+        (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.num_grays != 256 || bitmap.pitch <= 0 || !bitmap.buffer))
+        return false;
+    out.rows = bitmap.buffer;
+    out.pitch = bitmap.pitch;
+    out.width = bitmap.rows > 0 ? bitmap.width : 0;
+    out.height = bitmap.width > 0 ? bitmap.rows : 0;
+    out.left = slot->bitmap_left;
+    out.top = -slot->bitmap_top;
+    return true;
 }

@@ -63,3 +63,27 @@ bool GlyphOutlineByName(void* face, const char* name, PdfPath& path);
 bool GlyphOutlineByUnicode(void* face, uint32_t unicode, PdfPath& path);
 // The glyph index of a code in the current charmap (0: none).
 uint32_t FaceCharIndex(void* face, uint32_t code);
+// The glyph index of a glyph name (0: none, or no name).
+uint32_t FaceNameIndex(void* face, const char* name);
+// The glyph index of a character in the face's Unicode charmap, the current charmap kept (0: none).
+uint32_t FaceUnicodeIndex(void* face, uint32_t unicode);
+
+// A glyph's anti-aliased coverage as FreeType renders it: height rows, top row first, of width bytes
+// (0 clear to 255 covered) pitch bytes apart. Its top-left pixel lies left pixels right of and top
+// pixels below the whole pixel of the glyph's origin (device space, y down).
+struct PdfGlyphCoverage {
+    const uint8_t* rows = nullptr;
+    int32_t pitch = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+};
+
+// Renders glyph index of the face, unhinted, under the matrix (a, b, c, d) that maps one em of glyph
+// space (y up) to device pixels (y down: x = a u + c v, y = b u + d v), its origin dx, dy pixels into
+// its whole pixel (each in [0, 1)). The coverage rows stay valid until the face loads or renders another
+// glyph. False, out untouched, when FreeType cannot render it (no such glyph, no outline, a scale under
+// 1/64 pixel per em, an outline over 1024 pixels on a side).
+bool RenderGlyphCoverage(void* face, uint32_t index, const double matrix[4], double dx, double dy,
+                         PdfGlyphCoverage& out);

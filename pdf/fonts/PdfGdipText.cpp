@@ -4,6 +4,7 @@
 #include "graphics/GdipFlat.h"
 #include "pdf/fonts/PdfFont.h"
 #include "pdf/fonts/PdfFreeType.h"
+#include "pdf/fonts/PdfGlyphMasks.h"
 #include "pdf/render/PdfGdipDevice.h"
 
 #include <cmath>
@@ -18,7 +19,11 @@ struct PdfDeviceText {
         GpFontFamily* family = nullptr;
         INT style = 0;
         double ascentRatio = 1.0;
+        // The glyph index of each code of a simple font with a program, once looked up (kUnresolved
+        // before).
+        std::vector<uint32_t> codeIndexes;
     };
+    static constexpr uint32_t kUnresolved = 0xFFFFFFFFu;
 
     ~PdfDeviceText()
     {
@@ -37,6 +42,8 @@ struct PdfDeviceText {
     FontEntry* current = nullptr;
     std::unique_ptr<PdfPath> textClip;
     GpStringFormat* format = nullptr;
+    // Masks of the faces above (kept while they are open).
+    PdfGlyphMasks masks;
 };
 
 void PdfDeviceTextDeleter::operator()(PdfDeviceText* text) const
@@ -79,6 +86,49 @@ void AppendPath(PdfPath& target, const PdfPath& source)
             break;
         }
     }
+}
+
+// The glyph index of a character of a font with a program (0: none). Type0 fonts map it through their
+// CIDs. Simple fonts look for the glyph name first where the PDF names its glyphs (Differences, or a
+// named base encoding of a font that is not TrueType, whose own built-in encoding may differ from it),
+// then for the code in the face's charmap (at U+F000 up in the symbol charmaps of TrueType fonts), then
+// for the character's Unicode value.
+uint32_t LookUpGlyphIndex(const PdfFont& font, void* face, const PdfGlyphRecord& glyph)
+{
+    if (font.subtype == kPdfFontType0)
+        return font.CodeToGlyphIndex(glyph.code);
+    if (glyph.code >= 256)
+        return 0;
+    const PdfEncoding* encoding = font.encoding.get();
+    const auto* differences = dynamic_cast<const PdfDifferencesEncoding*>(encoding);
+    const bool trueType = font.subtype == kPdfFontTrueType;
+    uint32_t index = 0;
+    if (encoding &&
+        ((differences && differences->HasDifferences()) || (!trueType && differences && differences->Base())))
+        index = FaceNameIndex(face, encoding->GlyphName(static_cast<uint16_t>(glyph.code)));
+    const uint32_t charmap = FaceCharmapEncoding(face);
+    if (index == 0)
+        index = FaceCharIndex(face, glyph.code);
+    if (index == 0 && trueType && (charmap == kFtEncodingMsSymbol || charmap == kFtEncodingAppleRoman))
+        index = FaceCharIndex(face, glyph.code + 0xF000);
+    if (index == 0 && !glyph.text.empty() &&
+        (charmap != kFtEncodingUnicode || glyph.code != static_cast<uint32_t>(glyph.text[0])))
+        index = FaceUnicodeIndex(face, static_cast<uint16_t>(glyph.text[0]));
+    return index;
+}
+
+// The same, looked up once per code of a simple font: a code's text, which the last step uses, is fixed
+// by the font.
+uint32_t GlyphIndexOf(PdfDeviceText::FontEntry& entry, const PdfFont& font, const PdfGlyphRecord& glyph)
+{
+    if (font.subtype == kPdfFontType0 || glyph.code >= 256)
+        return LookUpGlyphIndex(font, entry.face, glyph);
+    if (entry.codeIndexes.empty())
+        entry.codeIndexes.assign(256, PdfDeviceText::kUnresolved);
+    uint32_t& index = entry.codeIndexes[glyph.code];
+    if (index == PdfDeviceText::kUnresolved)
+        index = LookUpGlyphIndex(font, entry.face, glyph);
+    return index;
 }
 
 } // namespace
@@ -151,6 +201,50 @@ bool PdfGdipDevice::DrawGlyphs(const PdfGlyphRecord* glyphs, size_t count)
 {
     if (!m_graphics)
         return true;
+    // Filled glyphs of a program in a solid colour under a rectangular clip (or none) come from coverage
+    // masks; the rest, and any glyph FreeType cannot render as a mask, are filled as paths.
+    const PdfGraphicsState& state = State();
+    PdfFont* font = CurrentFont(state);
+    PdfDeviceText& text = Text();
+    const bool masks = m_pixels.pixels && state.renderMode == 0 && font && font->HasFontFile() && text.current &&
+                       text.current->font.Get() == font && text.current->face && m_fillPaint &&
+                       m_fillPaint->kind == LPaint::KindSolid && !state.softMask && !m_surface && m_clipIsBox;
+    if (!masks)
+        return DrawGlyphsAsPaths(glyphs, count);
+    const LMatrix4D toDevice = PdfMultiply(state.textMatrix, state.ctm);
+    const LMatrix4D em =
+            PdfMultiply(PdfMatrix(state.fontSize * state.horizontalScale, 0, 0, state.fontSize, 0, 0), toDevice);
+    const double matrix[4] = {em.m[0], em.m[1], em.m[4], em.m[5]};
+    if (!text.masks.SelectStrike(text.current->face, matrix))
+        return DrawGlyphsAsPaths(glyphs, count);
+    PdfDeviceText::FontEntry& entry = *text.current;
+    const uint32_t colour = m_fillPaint->colour.colour;
+    const uint8_t alpha = m_fillPaint->colour.alpha;
+    for (size_t i = 0; i < count; ++i) {
+        const PdfGlyphRecord& glyph = glyphs[i];
+        const uint32_t index = GlyphIndexOf(entry, *font, glyph);
+        if (index == 0)
+            return false;
+        const double tx = glyph.x, ty = glyph.y + state.rise;
+        const double x = tx * toDevice.m[0] + ty * toDevice.m[4] + toDevice.m[12];
+        const double y = tx * toDevice.m[1] + ty * toDevice.m[5] + toDevice.m[13];
+        int32_t wholeX = 0, wholeY = 0;
+        const PdfGlyphMask* mask = text.masks.Find(index, x, y, wholeX, wholeY);
+        if (!mask) {
+            if (!DrawOneGlyph(glyph))
+                return false;
+            continue;
+        }
+        // Origins lie within 1e9 pixels and masks within 1024 pixels of theirs.
+        if (mask->coverage)
+            BlendCoverage(m_pixels, m_clipBox, mask->coverage, mask->width, mask->height, wholeX + mask->left,
+                          wholeY + mask->top, colour, alpha);
+    }
+    return true;
+}
+
+bool PdfGdipDevice::DrawGlyphsAsPaths(const PdfGlyphRecord* glyphs, size_t count)
+{
     for (size_t i = 0; i < count; ++i)
         if (!DrawOneGlyph(glyphs[i]))
             return false;
@@ -179,30 +273,7 @@ bool PdfGdipDevice::DrawOneGlyph(const PdfGlyphRecord& glyph)
         if (!face)
             return false;
         SetFaceTransform(face, state.fontSize, glyphMatrix);
-        bool found = false;
-        if (font->subtype == kPdfFontType0) {
-            found = GlyphOutlineByIndex(face, font->CodeToGlyphIndex(glyph.code), path);
-        } else if (glyph.code < 256) {
-            const PdfEncoding* encoding = font->encoding.get();
-            const auto* differences = dynamic_cast<const PdfDifferencesEncoding*>(encoding);
-            const bool trueType = font->subtype == kPdfFontTrueType;
-            // Glyph names first where the PDF names its glyphs: Differences, or a named base encoding of a
-            // font that is not TrueType (whose own built-in encoding may differ from it).
-            if (encoding &&
-                ((differences && differences->HasDifferences()) || (!trueType && differences && differences->Base())))
-                found = GlyphOutlineByName(face, encoding->GlyphName(static_cast<uint16_t>(glyph.code)), path);
-            if (!found) {
-                uint32_t index = FaceCharIndex(face, glyph.code);
-                const uint32_t charmap = FaceCharmapEncoding(face);
-                if (index == 0 && trueType && (charmap == kFtEncodingMsSymbol || charmap == kFtEncodingAppleRoman))
-                    index = FaceCharIndex(face, glyph.code + 0xF000);
-                found = index != 0 && GlyphOutlineByIndex(face, index, path);
-            }
-            if (!found && !glyph.text.empty() &&
-                (FaceCharmapEncoding(face) != kFtEncodingUnicode || glyph.code != static_cast<uint32_t>(glyph.text[0])))
-                found = GlyphOutlineByUnicode(face, static_cast<uint16_t>(glyph.text[0]), path);
-        }
-        if (!found)
+        if (!GlyphOutlineByIndex(face, GlyphIndexOf(entry, *font, glyph), path))
             return false;
     } else {
         if (!entry.family)

@@ -52,12 +52,16 @@ void PdfContentInterpreter::ShowString(PdfObject* object)
     const bool runProcedures = type3 && m_device.RunsType3Glyphs();
     const double widthScale = type3 ? Type3Scale(font) : 0.001;
     const bool mapCodes = !font.HasFontFile() && font.encoding;
-    std::vector<PdfGlyphRecord> glyphs;
+    std::vector<PdfGlyphRecord>& glyphs = m_glyphs;
+    size_t shown = 0;
     double x = 0;
     for (size_t at = 0; at < count;) {
         size_t consumed = 0;
         uint32_t code = 0;
-        PdfGlyphRecord glyph;
+        if (shown == glyphs.size())
+            glyphs.emplace_back();
+        PdfGlyphRecord& glyph = glyphs[shown];
+        glyph.y = 0;
         double width = 0;
         font.DecodeChar(bytes + at, count - at, consumed, code, glyph.text, width);
         if (consumed == 0)
@@ -80,11 +84,11 @@ void PdfContentInterpreter::ShowString(PdfObject* object)
         glyph.x = x;
         const bool space = !glyph.text.empty() && glyph.text[0] < 33;
         x += (glyph.width * gs.fontSize + gs.charSpacing + (space ? gs.wordSpacing : 0)) * gs.horizontalScale;
-        glyphs.push_back(std::move(glyph));
+        ++shown;
     }
-    if (runProcedures || glyphs.empty())
+    if (runProcedures || shown == 0)
         return;
-    m_device.DrawGlyphs(glyphs.data(), glyphs.size());
+    m_device.DrawGlyphs(glyphs.data(), shown);
     MoveText(x, 0);
 }
 

@@ -667,6 +667,7 @@ std::shared_ptr<const PdfSoftMask> PdfContentInterpreter::RenderSoftMask(PdfDict
             return nullptr;
         graphics.SetAntiAlias(true);
         PdfGdipDevice device(graphics);
+        device.SetPixelSurface(surface);
         device.paintsSoftMask = true;
         // The group is laid out in the user space in force when the mask was set.
         device.baseMatrix = m_device.baseMatrix;
@@ -1049,6 +1050,7 @@ int RenderPatternCell(PdfTilingPattern& pattern, LImage& tile, LTaskContext& tas
         return 1;
     LImageGraphics graphics(tile);
     PdfGdipDevice device(graphics);
+    device.SetPixelSurface(tile);
     if (pattern.savedState)
         device.SetState(*pattern.savedState);
     PdfGraphicsState& gs = device.State();

@@ -114,6 +114,9 @@ private:
     int32_t m_imagesDrawn = 0;
     int32_t m_inlineImages = 0;
     LString m_error;
+    // The characters of the string being shown, kept from string to string so that showing text
+    // allocates nothing once the longest string has been seen.
+    std::vector<PdfGlyphRecord> m_glyphs;
 };
 
 // The object is a font of subtype Type3.

@@ -10,6 +10,7 @@
 #include "imaging/PixelFormat.h"
 #include "pdf/images/PdfImage.h"
 #include "pdf/images/PdfImageReduce.h"
+#include "pdf/render/PdfPathClip.h"
 #include "pdf/render/PdfRadialRamp.h"
 #include "pdf/render/PdfShading.h"
 
@@ -22,6 +23,12 @@ namespace {
 
 // Images decode to at most this many pixels (A0 at 150 dots per inch); larger ones are reduced.
 constexpr uint64_t kImageDecodingLimit = 4966ull * 7021ull;
+// Filled and clipping paths reaching further than this many pixels beyond the surface are cut to the
+// surface and this margin first.
+constexpr double kFarReach = 16384.0;
+constexpr double kNearMargin = 16.0;
+// Strokes are cut too while their pen reaches less than this many pixels.
+constexpr double kMaxPenReach = 1024.0 * 1024.0;
 // Radial shadings are computed for at most this many pixels of a painted box.
 constexpr double kRadialRampPixels = 16.0 * 1024 * 1024;
 
@@ -118,14 +125,95 @@ std::unique_ptr<PdfShading> RadialShadingOf(PdfPatternColorSpace& pattern)
     return shading;
 }
 
+// Adds a point to a rectangle's corners; false past five (a closing point may repeat the first).
+bool AddCorner(double (*points)[2], int& count, double x, double y)
+{
+    if (count >= 5)
+        return false;
+    points[count][0] = x;
+    points[count][1] = y;
+    ++count;
+    return true;
+}
+
+// The device pixels a clip record keeps when its path is one rectangle whose sides lie along the pixel
+// axes under its CTM: those whose centres lie inside it. False for any other shape.
+bool ClipRecordBox(const PdfClipRecord& record, int32_t box[4])
+{
+    double points[5][2];
+    int count = 0;
+    bool rectangle = false;
+    for (const PdfPathSegment& s : record.path.Segments()) {
+        const double* p = s.p;
+        switch (s.kind) {
+        case kPdfSegmentMove:
+            if (count > 1 || rectangle)
+                return false; // a second subpath
+            count = 0;
+            AddCorner(points, count, p[0], p[1]);
+            break;
+        case kPdfSegmentLine:
+            if (rectangle || (count == 0 && !AddCorner(points, count, p[0], p[1])) ||
+                !AddCorner(points, count, p[2], p[3]))
+                return false;
+            break;
+        case kPdfSegmentRect:
+            if (count > 1 || rectangle)
+                return false;
+            count = 0;
+            AddCorner(points, count, p[0], p[1]);
+            AddCorner(points, count, p[0] + p[2], p[1]);
+            AddCorner(points, count, p[0] + p[2], p[1] + p[3]);
+            AddCorner(points, count, p[0], p[1] + p[3]);
+            rectangle = true;
+            break;
+        case kPdfSegmentClose:
+            break;
+        default:
+            return false;
+        }
+    }
+    if (count == 5 && points[4][0] == points[0][0] && points[4][1] == points[0][1])
+        count = 4;
+    if (count != 4)
+        return false;
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        Apply(record.ctm, points[i][0], points[i][1]);
+        if (!std::isfinite(points[i][0]) || !std::isfinite(points[i][1]))
+            return false;
+        left = std::min(left, points[i][0]);
+        right = std::max(right, points[i][0]);
+        top = std::min(top, points[i][1]);
+        bottom = std::max(bottom, points[i][1]);
+    }
+    // Each side runs along an axis.
+    const double tolerance = 1e-6 * std::max(1.0, std::max(right - left, bottom - top));
+    for (int i = 0; i < 4; ++i) {
+        const double* a = points[i];
+        const double* b = points[(i + 1) % 4];
+        if (std::fabs(a[0] - b[0]) > tolerance && std::fabs(a[1] - b[1]) > tolerance)
+            return false;
+        if ((std::fabs(a[0] - left) > tolerance && std::fabs(a[0] - right) > tolerance) ||
+            (std::fabs(a[1] - top) > tolerance && std::fabs(a[1] - bottom) > tolerance))
+            return false;
+    }
+    auto pixel = [](double edge) { return static_cast<int32_t>(std::min(2e9, std::max(-2e9, std::ceil(edge - 0.5)))); };
+    box[0] = pixel(left);
+    box[1] = pixel(top);
+    box[2] = pixel(right);
+    box[3] = pixel(bottom);
+    return true;
+}
+
 } // namespace
 
-GpPath* MakeGdipPath(const PdfPath& path, bool nonZero)
+GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double scale)
 {
     GpPath* native = nullptr;
     if (GdipCreatePath(nonZero ? FillModeWinding : FillModeAlternate, &native) != Ok)
         return nullptr;
-    auto f = [](double v) { return static_cast<REAL>(v); };
+    auto f = [scale](double v) { return static_cast<REAL>(v * scale); };
     for (const PdfPathSegment& s : path.Segments()) {
         const double* p = s.p;
         switch (s.kind) {
@@ -409,17 +497,74 @@ void PdfGdipDevice::CtmChanged()
         SetWorldTransform(State().ctm);
 }
 
+bool PdfGdipDevice::NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfFarPathUse use, PdfPath& out) const
+{
+    int width = 0, height = 0;
+    m_context->GetSize(width, height);
+    double margin = kNearMargin;
+    if (use == kPdfFarStroke) {
+        // The pen reaches half its width from the line, a miter join up to the limit times that; the
+        // cut ends of lines lie beyond that reach.
+        const double scale = std::max(std::hypot(ctm.m[0], ctm.m[1]), std::hypot(ctm.m[4], ctm.m[5]));
+        const double reach = State().lineWidth * scale / 2 * std::max(1.0, State().miterLimit) + 1;
+        if (!(reach < kMaxPenReach))
+            return false;
+        margin += reach;
+    }
+    const double box[4] = {-margin, -margin, width + margin, height + margin};
+    return ClipFarPath(path, ctm, box, kFarReach + margin, use, out);
+}
+
 void PdfGdipDevice::IntersectClip(const PdfClipRecord& record)
 {
-    GpPath* path = MakeGdipPath(record.path, record.nonZero);
+    PdfPath visible(0, 0);
+    GpPath* path = MakeGdipPath(
+            NearPart(record.path, record.ctm, record.nonZero ? kPdfFarFillNonZero : kPdfFarFillEvenOdd, visible)
+                    ? visible
+                    : record.path,
+            record.nonZero);
     if (!path)
         return;
     Note(GdipSetClipPath(m_graphics, path, CombineModeIntersect));
     GdipDeletePath(path);
 }
 
+void PdfGdipDevice::SetPixelSurface(LImage& image)
+{
+    m_pixels = PdfPixelSurface();
+    const int32_t stride = image.rowStride0 ? static_cast<int32_t>(image.rowStride0) : image.format.stride0;
+    if (image.IsValid() && image.format.format == kPixelFormatBGRA32 && image.GetPixels() &&
+        stride >= image.format.width * 4) {
+        m_pixels.pixels = image.GetPixels();
+        m_pixels.stride = stride;
+        m_pixels.width = image.format.width;
+        m_pixels.height = image.format.height;
+    }
+    UpdateClipBox();
+}
+
+void PdfGdipDevice::UpdateClipBox()
+{
+    m_clipIsBox = true;
+    m_clipBox[0] = m_clipBox[1] = 0;
+    m_clipBox[2] = m_pixels.width;
+    m_clipBox[3] = m_pixels.height;
+    for (const PdfClipRecord& record : Clips()) {
+        int32_t box[4];
+        if (!ClipRecordBox(record, box)) {
+            m_clipIsBox = false;
+            return;
+        }
+        m_clipBox[0] = std::max(m_clipBox[0], box[0]);
+        m_clipBox[1] = std::max(m_clipBox[1], box[1]);
+        m_clipBox[2] = std::min(m_clipBox[2], box[2]);
+        m_clipBox[3] = std::min(m_clipBox[3], box[3]);
+    }
+}
+
 void PdfGdipDevice::ClipChanged(bool rebuild)
 {
+    UpdateClipBox();
     if (!m_graphics || (!rebuild && Clips().empty()))
         return;
     if (!rebuild) {
@@ -564,17 +709,27 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
     if (fill && m_fillPaint) {
         m_context->SetAntiAlias(true);
         LMatrix4D paintToWorld = PdfMatrix(1, 0, 0, 1, 0, 0);
+        PdfPath visible(0, 0);
+        GpPath* visibleNative = NearPart(*path, State().ctm, nonZero ? kPdfFarFillNonZero : kPdfFarFillEvenOdd, visible)
+                                        ? MakeGdipPath(visible, nonZero)
+                                        : nullptr;
         if (m_fillPaint->kind == LPaint::KindSolid || PaintToWorld(*m_fillPaint, paintToWorld))
-            FillWithPaint(native, *m_fillPaint, paintToWorld, m_fillRadial.get());
+            FillWithPaint(visibleNative ? visibleNative : native, *m_fillPaint, paintToWorld, m_fillRadial.get());
+        if (visibleNative)
+            GdipDeletePath(visibleNative);
     }
     if (stroke) {
         m_context->SetAntiAlias(true);
+        PdfPath visible(0, 0);
+        const bool cut = NearPart(*path, State().ctm, kPdfFarStroke, visible);
+        GpPath* visibleNative = cut ? MakeGdipPath(visible, nonZero) : nullptr;
+        GpPath* stroked = visibleNative ? visibleNative : native;
         if (m_strokePaint) {
             // A stroke pattern serves this stroke only.
             std::unique_ptr<LPaint> paint = std::move(m_strokePaint);
             LMatrix4D paintToWorld;
             GpPath* outline = nullptr;
-            if (PaintToWorld(*paint, paintToWorld) && GdipClonePath(native, &outline) == Ok) {
+            if (PaintToWorld(*paint, paintToWorld) && GdipClonePath(stroked, &outline) == Ok) {
                 if (GdipWidenPath(outline, m_pen, nullptr, 0.25f) == Ok) {
                     GdipSetPathFillMode(outline, FillModeWinding);
                     std::unique_ptr<LPaint> keep = std::move(m_fillPaint);
@@ -583,13 +738,35 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
                 }
                 GdipDeletePath(outline);
             }
+        } else if (State().lineWidth > 0 && State().lineWidth < 1) {
+            StrokeThin(cut ? visible : *path, nonZero);
         } else {
-            Note(GdipDrawPath(m_graphics, m_pen, native));
+            Note(GdipDrawPath(m_graphics, m_pen, stroked));
         }
+        if (visibleNative)
+            GdipDeletePath(visibleNative);
     }
     EndMasked(masked);
     GdipDeletePath(native);
     return true;
+}
+
+void PdfGdipDevice::StrokeThin(const PdfPath& path, bool nonZero)
+{
+    // GDI+ here widens a pen narrower than one world unit as if it were one unit wide, which under a
+    // CTM that enlarges (a drawing in millimetres, say) makes hairlines many pixels thick. The same
+    // outline is stroked with the path enlarged by 1 / width, a pen one unit wide and the CTM reduced
+    // by width: stroking commutes with uniform scaling.
+    const double width = State().lineWidth;
+    GpPath* scaled = MakeGdipPath(path, nonZero, 1.0 / width);
+    if (!scaled)
+        return;
+    Note(GdipSetPenWidth(m_pen, 1.0f));
+    SetWorldTransform(PdfMultiply(PdfMatrix(width, 0, 0, width, 0, 0), State().ctm));
+    Note(GdipDrawPath(m_graphics, m_pen, scaled));
+    SetWorldTransform(State().ctm);
+    Note(GdipSetPenWidth(m_pen, static_cast<REAL>(width)));
+    GdipDeletePath(scaled);
 }
 
 void PdfGdipDevice::FillShadingChanged()

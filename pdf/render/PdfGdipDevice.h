@@ -6,7 +6,9 @@
 
 #include "graphics/GdipForward.h"
 #include "graphics/LPaint.h"
+#include "pdf/render/PdfCoverageBlend.h"
 #include "pdf/render/PdfOutputDevice.h"
+#include "pdf/render/PdfPathClip.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +29,12 @@ public:
     // The device draws on the context's GDI+ graphics; without them every operation does nothing.
     explicit PdfGdipDevice(LGraphics& context);
     ~PdfGdipDevice() override;
+
+    // The image whose pixels the context draws on (a graphics made over the whole image). Glyphs of
+    // embedded font programs filled in a solid colour are then blended into these pixels from coverage
+    // masks kept for the device's life, where the clip is a rectangle and no soft mask is in force;
+    // other text goes through GDI+ paths. The image must outlive the device.
+    void SetPixelSurface(LImage& image);
 
     void Synchronise() override;
     bool SurfaceSize(int32_t& width, int32_t& height) const override;
@@ -82,9 +90,19 @@ private:
     bool PaintToWorld(const LPaint& paint, LMatrix4D& out) const;
     void SetWorldTransform(const LMatrix4D& matrix);
     void IntersectClip(const PdfClipRecord& record);
+    // Strokes the path with the pen, which is narrower than one unit of user space.
+    void StrokeThin(const PdfPath& path, bool nonZero);
+    // The part of a path (user space of ctm) that can show on the surface when filled, or stroked with
+    // the current pen, in out, when the path reaches far beyond it (see ClipFarPath); false when the
+    // path is to be drawn as it is.
+    bool NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfFarPathUse use, PdfPath& out) const;
     // Draws one character at (x, y) of the string's text space; false when it could not be drawn.
     bool DrawOneGlyph(const PdfGlyphRecord& glyph);
+    bool DrawGlyphsAsPaths(const PdfGlyphRecord* glyphs, size_t count);
     PdfDeviceText& Text();
+    // Sets m_clipBox from the clip records: the pixels they keep when every one is a rectangle with
+    // sides along the pixel axes (m_clipIsBox), else m_clipIsBox false.
+    void UpdateClipBox();
 
     LGraphics* m_context;
     Gdiplus::GpGraphics* m_graphics;
@@ -101,7 +119,11 @@ private:
     std::unique_ptr<PdfShading> m_strokeRadial;
     int m_status = 0;
     std::unique_ptr<PdfDeviceText, PdfDeviceTextDeleter> m_text;
+    PdfPixelSurface m_pixels;
+    bool m_clipIsBox = true;
+    int32_t m_clipBox[4] = {0, 0, 0, 0};
 };
 
-// A GDI+ path of the PDF path (user space), in the fill mode asked for; null when none can be made.
-Gdiplus::GpPath* MakeGdipPath(const PdfPath& path, bool nonZero);
+// A GDI+ path of the PDF path (user space, every coordinate times scale), in the fill mode asked for;
+// null when none can be made.
+Gdiplus::GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double scale = 1.0);

@@ -154,6 +154,7 @@ int RenderPdfPage(LTaskContext& task, PdfPageRenderRequest& request)
                 return 2;
             graphics.SetAntiAlias(true);
             PdfGdipDevice device(graphics);
+            device.SetPixelSurface(*image);
             const LMatrix4D base = PdfMatrix(t.a, t.b, t.c, t.d, t.e, t.f);
             device.baseMatrix = base;
             device.State().ctm = base;

@@ -176,6 +176,26 @@ TEST(PdfCMap, CodeSpacesRangesAndCharacters)
     EXPECT_FALSE(ParsedCMap("").Usable());
 }
 
+// A large map, its characters written in no order, finds every one; a code given twice keeps its first text.
+TEST(PdfCMap, ManyCharactersInAnyOrder)
+{
+    std::string text = "1 begincodespacerange <0000> <FFFF> endcodespacerange\n601 beginbfchar\n";
+    char line[32];
+    for (int i = 0; i < 600; ++i) {
+        const int code = (i * 7919) % 600 + 0x100; // every code of 0x100..0x357 once, scattered
+        std::snprintf(line, sizeof(line), "<%04X> <%04X>\n", code, 0x4E00 + code);
+        text += line;
+    }
+    text += "<0105> <0041>\nendbfchar\n";
+    const PdfCMap map = ParsedCMap(text);
+    for (uint32_t code = 0x100; code < 0x358; ++code) {
+        ASSERT_TRUE(map.HasMapping(code)) << code;
+        EXPECT_EQ(MapText(map, code), std::wstring(1, wchar_t(0x4E00 + code)));
+    }
+    EXPECT_FALSE(map.HasMapping(0xFF));
+    EXPECT_FALSE(map.HasMapping(0x358));
+}
+
 TEST(PdfFonts, SimpleFontWidthsAndNames)
 {
     PdfResourceCache cache;

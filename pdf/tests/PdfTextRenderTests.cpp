@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -238,4 +240,119 @@ TEST_F(TextRender, TheCollectingDeviceGetsTextAndAdvances)
     EXPECT_NEAR(device.xs[2], 8.67 + 14.78, 1e-9);
     // After Tm moved past "A B", a new string starts at 0 again.
     EXPECT_NEAR(device.xs[4], 0, 1e-9);
+}
+
+namespace {
+
+// The box (left, top, right, bottom; exclusive) of the pixels of the first page with any channel below
+// 128, and how many there are.
+struct InkBox {
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1, count = 0;
+};
+
+InkBox InkOf(RenderedPages& pages)
+{
+    InkBox box;
+    LImage& image = pages.Image();
+    for (int y = 0; y < image.format.height; ++y)
+        for (int x = 0; x < image.format.width; ++x) {
+            const uint32_t rgb = pages.Rgb(x, y);
+            if ((rgb & 0xFF) < 128 || ((rgb >> 8) & 0xFF) < 128 || ((rgb >> 16) & 0xFF) < 128) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+                ++box.count;
+            }
+        }
+    return box;
+}
+
+// A clip of five corners around the whole page: not a rectangle, so glyphs go through the path filler.
+const char kPathRouteClip[] = "-5 -5 m 300 -5 l 300 300 l 100 310 l -5 300 l h W n ";
+
+} // namespace
+
+// Glyphs blended from coverage masks land where the same glyphs filled as paths do, under every
+// placement: the masks follow the text matrix, the CTM's flip, horizontal scaling, rise and sub-pixel
+// positions.
+TEST_F(TextRender, MaskedGlyphsLandWhereTheirPathsDo)
+{
+    const char* const placements[] = {
+            "BT /F1 30 Tf 10 40 Td (HHHH) Tj ET",
+            "BT /F1 30 Tf 10.3 40.6 Td (HHHH) Tj ET",
+            "BT /F1 7 Tf 10.37 40.81 Td (HHHHHHHHHH) Tj ET",
+            "BT /F1 30 Tf 0 1 -1 0 100 10 Tm (HHH) Tj ET",
+            "BT /F1 30 Tf -1 0 0 1 190 40 Tm (HHHH) Tj ET",
+            "BT /F1 30 Tf 1 0 0.5 1 10 40 Tm (HHH) Tj ET",
+            "BT /F1 30 Tf 50 Tz 8 Ts 10 40 Td (HHHHHH) Tj ET",
+            "q 1 0 0 -1 0 100 cm BT /F1 30 Tf 10 60 Td (HHHH) Tj ET Q",
+    };
+    for (const char* placement : placements) {
+        SCOPED_TRACE(placement);
+        InkBox boxes[2];
+        for (int route = 0; route < 2; ++route) {
+            PdfPagesFixture fixture;
+            const int font = fixture.Add(EmbeddedTrueType(fixture));
+            fixture.Page(std::string(route ? kPathRouteClip : "") + placement,
+                         "/Font << /F1 " + std::to_string(font) + " 0 R >>", "/MediaBox [0 0 200 100]");
+            RenderedPages pages(fixture.Text(), 144);
+            ASSERT_EQ(pages.result, 0);
+            boxes[route] = InkOf(pages);
+        }
+        ASSERT_GT(boxes[1].count, 20);
+        EXPECT_NEAR(boxes[0].left, boxes[1].left, 1);
+        EXPECT_NEAR(boxes[0].top, boxes[1].top, 1);
+        EXPECT_NEAR(boxes[0].right, boxes[1].right, 1);
+        EXPECT_NEAR(boxes[0].bottom, boxes[1].bottom, 1);
+        EXPECT_NEAR(boxes[0].count, boxes[1].count, boxes[1].count / 5 + 10);
+    }
+}
+
+// A rectangular clip (of re or of lines, under a turned CTM too) cuts masked glyphs at its edge; a
+// triangle sends them through the path filler, which clips them as well. The fill colour and alpha come out as
+// GDI+ fills give them.
+TEST_F(TextRender, MaskedGlyphsKeepToTheClipColourAndAlpha)
+{
+    struct Case {
+        const char* setup;
+        int inkFrom, inkTo; // columns (144 dpi) that hold ink
+        int clearFrom;      // no ink from this column on
+    };
+    const Case cases[] = {
+            {"10 0 30 100 re W n", 20, 78, 81},
+            {"10 0 m 40 0 l 40 100 l 10 100 l h W n", 20, 78, 81},
+            {"0 1 -1 0 0 0 cm 0 -40 100 30 re W n 0 -1 1 0 0 0 cm", 20, 78, 81},
+            {"10 0 m 40 0 l 40 100 l h W n", 60, 78, 81},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup);
+        PdfPagesFixture fixture;
+        const int font = fixture.Add(EmbeddedTrueType(fixture));
+        fixture.Page(std::string(c.setup) + " BT /F1 30 Tf 10 40 Td (HHHH) Tj ET",
+                     "/Font << /F1 " + std::to_string(font) + " 0 R >>", "/MediaBox [0 0 200 100]");
+        RenderedPages pages(fixture.Text(), 144);
+        ASSERT_EQ(pages.result, 0);
+        EXPECT_GT(DarkPixels(pages, c.inkFrom, 70, c.inkTo, 122), 100);
+        EXPECT_EQ(DarkPixels(pages, c.clearFrom, 0, 400, 200), 0);
+    }
+    // Red at half alpha over white: where a stem covers whole pixels, (255, 128, 128) give or take rounding.
+    PdfPagesFixture fixture;
+    const int font = fixture.Add(EmbeddedTrueType(fixture));
+    fixture.Page("/G gs 1 0 0 rg BT /F1 30 Tf 10 40 Td (H) Tj ET",
+                 "/Font << /F1 " + std::to_string(font) + " 0 R >> /ExtGState << /G << /ca 0.5 >> >>",
+                 "/MediaBox [0 0 200 100]");
+    RenderedPages pages(fixture.Text(), 144);
+    ASSERT_EQ(pages.result, 0);
+    int strongest = 255;
+    uint32_t at = 0;
+    for (int y = 80; y < 118; ++y)
+        for (int x = 20; x < 60; ++x)
+            if (int((pages.Rgb(x, y) >> 8) & 0xFF) < strongest) {
+                strongest = int((pages.Rgb(x, y) >> 8) & 0xFF);
+                at = pages.Rgb(x, y);
+            }
+    EXPECT_EQ(at >> 16, 0xFFu);
+    EXPECT_NEAR(int((at >> 8) & 0xFF), 128, 2);
+    EXPECT_NEAR(int(at & 0xFF), 128, 2);
 }
