@@ -123,6 +123,15 @@ void InformationPanel::LayoutContent(int x, int y, int width, int)
         MoveItem(kWidthField + 2 * row + 1, second + t, top, field, e);
     }
 
+    // The fields were written before they had their width (a collapsed panel is not laid out): the
+    // unit's name shows once they are wide enough.
+    if (field != m_fieldWidth) {
+        m_fieldWidth = field;
+        for (int id = kWidthField; id <= kYField; ++id)
+            if (!IsItemFocused(id))
+                RefreshField(id, id == kWidthField || id == kHeightField);
+    }
+
     const int c = tenth * 3;
     const int d = tenth * 2;
     top += e + DialogUnitsToPixelsY(kInfoMarginUnits) / 2;

@@ -114,5 +114,6 @@ private:
     TimerCookie m_cookie;
     HWND m_timerWindow = nullptr;
     bool m_timerSet = false;
+    int m_fieldWidth = -1; // the fields' width at the last layout
     wchar_t m_lastMessage[128] = {};
 };

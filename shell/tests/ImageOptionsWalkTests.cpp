@@ -1,7 +1,8 @@
-// The Image Options panel as a user reaches it, by posted input only: a picture inserted by "Insert
-// Image...", selected by a click on the canvas, turned by the panel's clockwise button; the canvas shows
-// it turned, the saved project file holds the rotation (read from the file's chunks by the test's own
-// walker), and Undo turns it back.
+// The Image Options and Information panels as a user reaches them, by posted input only: a picture
+// inserted by "Insert Image...", selected by a click on the canvas, turned by the Image Options panel's
+// clockwise button (the canvas shows it turned, the saved project file holds the rotation, read from the
+// file's chunks by the test's own walker, and Undo turns it back); and the same picture made wider by a
+// width typed into the Information panel, which also reports the pointer's place.
 #include "shell/tests/ShellFrameFixture.h"
 
 #include "document/bases/Element.h"
@@ -17,6 +18,7 @@
 #include "imaging/LImage.h"
 #include "panels/ToolPanelMakers.h"
 #include "panels/images/ImageOptionsPanel.h"
+#include "panels/info/InformationPanel.h"
 #include "shell/EditorTools.h"
 #include "testsupport/PaintedCanvas.h"
 #include "tools/ToolPanelHost.h"
@@ -104,6 +106,7 @@ protected:
         ASSERT_TRUE(CreateUniqueTempFolder(m_folder));
         previousMaker = GetToolPanelMaker();
         InstallToolPanelMakers();
+        WriteSettingInt(L"Options", L"UnitDefault", 3); // pixels
         window = shelltest::CreateSeededFrame(editor, L"");
         ASSERT_NE(window, nullptr);
         editor.CreateMessageBar();
@@ -145,6 +148,23 @@ protected:
         Layer* layer = editor.Selection().CurrentLayer();
         return layer ? dynamic_cast<ImageElement*>(layer->elements) : nullptr;
     }
+    // A new project with the red picture (200 x 100) inserted and selected; its box.
+    LRectF InsertRedPicture()
+    {
+        PostCommand(kCmdNewProject);
+        if (!shelltest::PumpUntil([this] { return editor.CurrentDocument() != nullptr; }) || !Settled())
+            return LRectF{0, 0, 0, 0};
+        LImage red;
+        red.Create(0, 200, 100);
+        red.Fill(0xFFFF0000u);
+        const std::wstring picturePath = PathOf(L"red.png");
+        EXPECT_TRUE(LImage::SaveToFile(red, picturePath.c_str()));
+        editor.insertAnswer = {picturePath};
+        PostCommand(kCmdInsertImage);
+        if (!shelltest::PumpUntil([this] { return Picture() != nullptr; }) || !Settled())
+            return LRectF{0, 0, 0, 0};
+        return Picture()->GetProperties().GetRect();
+    }
     // The canvas's pixel (0xRRGGBB) that shows the page point.
     uint32_t ShownAt(float x, float y)
     {
@@ -165,21 +185,8 @@ protected:
 
 TEST_F(ImageOptionsWalkTest, TheClockwiseTurnRotatesTheSelectedPictureAndUndoTurnsItBack)
 {
-    PostCommand(kCmdNewProject);
-    ASSERT_TRUE(shelltest::PumpUntil([this] { return editor.CurrentDocument() != nullptr; }));
-    ASSERT_TRUE(Settled());
-
-    // "Insert Image..." with a red picture twice as wide as high.
-    LImage red;
-    red.Create(0, 200, 100);
-    red.Fill(0xFFFF0000u);
-    const std::wstring picturePath = PathOf(L"red.png");
-    ASSERT_TRUE(LImage::SaveToFile(red, picturePath.c_str()));
-    editor.insertAnswer = {picturePath};
-    PostCommand(kCmdInsertImage);
-    ASSERT_TRUE(shelltest::PumpUntil([this] { return Picture() != nullptr; }));
-    ASSERT_TRUE(Settled());
-    const LRectF box = Picture()->GetProperties().GetRect();
+    const LRectF box = InsertRedPicture();
+    ASSERT_FLOAT_EQ(200.0f, box.Width());
     const float cx = (box.left + box.right) / 2;
     const float cy = (box.top + box.bottom) / 2;
     ASSERT_FLOAT_EQ(200.0f, box.Width());
@@ -224,4 +231,48 @@ TEST_F(ImageOptionsWalkTest, TheClockwiseTurnRotatesTheSelectedPictureAndUndoTur
     ASSERT_TRUE(Settled());
     EXPECT_EQ(page, ShownAt(cx + 30, cy - 80));
     EXPECT_EQ(0xFF0000u, ShownAt(cx - 30, cy + 30));
+}
+
+TEST_F(ImageOptionsWalkTest, AWidthTypedIntoTheInformationPanelReachesTheSelectedPicture)
+{
+    const LRectF box = InsertRedPicture();
+    ASSERT_FLOAT_EQ(200.0f, box.Width());
+    const float cy = (box.top + box.bottom) / 2;
+    // "Display Info Panel" expands the panel; the inserted picture is selected and its size shows.
+    auto* panel = dynamic_cast<InformationPanel*>(editor.Tools()->PanelHost()->GetPanel(ToolPanel::Information));
+    ASSERT_NE(nullptr, panel);
+    PostCommand(kCmdDisplayInfoPanel);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !panel->IsCollapsed() && IsWindowVisible(panel->Handle()); }));
+    HWND width = GetDlgItem(panel->Handle(), InformationPanel::kWidthField);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return IsWindowEnabled(width) != 0; }));
+    wchar_t text[64] = {};
+    GetWindowTextW(width, text, 64);
+    EXPECT_STREQ(L"200 px", text);
+
+    // The pointer over the picture: its place in pixels.
+    const LPARAM over = shelltest::CanvasPointAt(*editor.Canvas(), box.left + 20, cy);
+    PostMessageW(editor.Canvas()->Handle(), WM_MOUSEMOVE, 0, over);
+    const std::wstring expected = L"(" + std::to_wstring(static_cast<int>(box.left) + 20) + L" , ";
+    ASSERT_TRUE(shelltest::PumpUntil([&] {
+        GetDlgItemTextW(panel->Handle(), InformationPanel::kMouseText, text, 64);
+        return std::wstring(text).substr(0, expected.size()) == expected;
+    })) << text;
+
+    // A click into the field, End, the number rubbed out and 300 typed: a second later the
+    // picture is 300 pixels wide, from the same left edge, as one step of its own.
+    RECT field = {};
+    GetClientRect(width, &field);
+    PostClick(width, MAKELPARAM(field.right - 2, field.bottom / 2));
+    PostMessageW(width, WM_KEYDOWN, VK_END, 0);
+    PostMessageW(width, WM_KEYUP, VK_END, 0);
+    for (int i = 0; i < 6; ++i)
+        PostMessageW(width, WM_CHAR, VK_BACK, 0);
+    for (const wchar_t digit : std::wstring(L"300"))
+        PostMessageW(width, WM_CHAR, digit, 0);
+    const uint32_t steps = editor.CurrentDocument()->currentProject->history.GetCount();
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return Picture() && Picture()->GetProperties().width == 300.0f; }));
+    ASSERT_TRUE(Settled());
+    EXPECT_FLOAT_EQ(box.left, Picture()->GetProperties().x);
+    EXPECT_EQ(steps + 1, editor.CurrentDocument()->currentProject->history.GetCount());
+    EXPECT_EQ(0xFF0000u, ShownAt(box.left + 260, cy + 20));
 }
