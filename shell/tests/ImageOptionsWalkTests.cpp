@@ -258,15 +258,14 @@ TEST_F(ImageOptionsWalkTest, AWidthTypedIntoTheInformationPanelReachesTheSelecte
         return std::wstring(text).substr(0, expected.size()) == expected;
     })) << text;
 
-    // A click into the field, End, the number rubbed out and 300 typed: a second later the
+    // A double click on the field's number selects it and 300 is typed over it: a second later the
     // picture is 300 pixels wide, from the same left edge, as one step of its own.
     RECT field = {};
     GetClientRect(width, &field);
-    PostClick(width, MAKELPARAM(field.right - 2, field.bottom / 2));
-    PostMessageW(width, WM_KEYDOWN, VK_END, 0);
-    PostMessageW(width, WM_KEYUP, VK_END, 0);
-    for (int i = 0; i < 6; ++i)
-        PostMessageW(width, WM_CHAR, VK_BACK, 0);
+    const LPARAM number = MAKELPARAM(field.right - 8, field.bottom / 2);
+    PostClick(width, number);
+    PostMessageW(width, WM_LBUTTONDBLCLK, MK_LBUTTON, number);
+    PostMessageW(width, WM_LBUTTONUP, 0, number);
     for (const wchar_t digit : std::wstring(L"300"))
         PostMessageW(width, WM_CHAR, digit, 0);
     const uint32_t steps = editor.CurrentDocument()->currentProject->history.GetCount();
