@@ -87,8 +87,10 @@ void ImageOptionsPanel::PrepareContent()
     CreateItemTooltip(m_tooltips, kTurnClockwise, L"Rotate 90 degrees clockwise");
     CreateItemTooltip(m_tooltips, kTurnCounterClockwise, L"Rotate 90 degrees counter-clockwise");
     CreateSpinEdit(WS_TABSTOP | ES_AUTOHSCROLL, kRotationSpin);
-    if (HWND edit = Item(kRotationEdit))
+    if (HWND edit = Item(kRotationEdit)) {
         SetWindowLongPtrW(edit, GWL_EXSTYLE, GetWindowLongPtrW(edit, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+        SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
     SetupSpinControl(kRotationSpin, 0, kImageRotationMaximum);
     SetRotation(m_values.rotation, false);
     MapEditChange(kRotationEdit, kRotationTyped);

@@ -73,9 +73,13 @@ void InformationPanel::PrepareContent()
     const wchar_t* const letters[kInfoFieldCount] = {L"W:", L"H:", L"X:", L"Y:"};
     for (int i = 0; i < kInfoFieldCount; ++i)
         CreateLabel(letters[i], kWidthLabel + i);
-    for (int i = 0; i < kInfoFieldCount; ++i)
-        CreateChildControl(L"", kWidthField + i, L"Edit",
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    for (int i = 0; i < kInfoFieldCount; ++i) {
+        CreateEdit(WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, kWidthField + i);
+        if (HWND edit = Item(kWidthField + i)) {
+            SetWindowLongPtrW(edit, GWL_EXSTYLE, GetWindowLongPtrW(edit, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+            SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        }
+    }
     const wchar_t* const colourNames[] = {L"Red:", L"Green:", L"Blue:", L"Hex:", L"Hue:", L"Saturation:", L"Value:"};
     for (int i = 0; i < 7; ++i)
         CreateLabel(colourNames[i], kRedLabel + i);
