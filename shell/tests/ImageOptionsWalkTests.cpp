@@ -2,7 +2,8 @@
 // inserted by "Insert Image...", selected by a click on the canvas, turned by the Image Options panel's
 // clockwise button (the canvas shows it turned, the saved project file holds the rotation, read from the
 // file's chunks by the test's own walker, and Undo turns it back); and the same picture made wider by a
-// width typed into the Information panel, which also reports the pointer's place.
+// width typed into the Information panel, which also reports the pointer's place; and Apply and Cancel
+// offered while the picture is skewed.
 #include "shell/tests/ShellFrameFixture.h"
 
 #include "document/bases/Element.h"
@@ -13,6 +14,7 @@
 #include "editor/edit/EditCycle.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "elements/images/ImageElement.h"
+#include "elements/images/TransformTool.h"
 #include "foundation/files/FolderTree.h"
 #include "foundation/files/TempNames.h"
 #include "imaging/LImage.h"
@@ -274,4 +276,27 @@ TEST_F(ImageOptionsWalkTest, AWidthTypedIntoTheInformationPanelReachesTheSelecte
     EXPECT_FLOAT_EQ(box.left, Picture()->GetProperties().x);
     EXPECT_EQ(steps + 1, editor.CurrentDocument()->currentProject->history.GetCount());
     EXPECT_EQ(0xFF0000u, ShownAt(box.left + 260, cy + 20));
+}
+
+TEST_F(ImageOptionsWalkTest, ApplyAndCancelShowWhileTheSelectedPictureIsSkewed)
+{
+    const LRectF box = InsertRedPicture();
+    ASSERT_FLOAT_EQ(200.0f, box.Width());
+    auto* panel = dynamic_cast<ImageOptionsPanel*>(editor.Tools()->PanelHost()->GetPanel(ToolPanel::Image));
+    ASSERT_NE(nullptr, panel);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return IsWindowVisible(panel->Handle()) != 0; }));
+    HWND apply = GetDlgItem(panel->Handle(), ImageOptionsPanel::kApply);
+    HWND cancel = GetDlgItem(panel->Handle(), ImageOptionsPanel::kCancel);
+    EXPECT_FALSE(IsWindowVisible(apply));
+
+    // "Skew Element": the panel offers Apply and Cancel; Cancel drops the skew and both go.
+    PostCommand(kCmdSkewElement);
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return IsWindowVisible(apply) && IsWindowVisible(cancel); }));
+    RECT button = {};
+    GetClientRect(cancel, &button);
+    PostClick(cancel, MAKELPARAM(button.right / 2, button.bottom / 2));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return !IsWindowVisible(apply) && !IsWindowVisible(cancel); }));
+    auto* tool = dynamic_cast<TransformTool*>(editor.Canvas()->CurrentTool());
+    ASSERT_NE(nullptr, tool);
+    EXPECT_EQ(kTransformPlain, tool->GetActiveMode());
 }
