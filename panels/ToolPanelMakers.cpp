@@ -4,6 +4,8 @@
 #include "panels/brushes/BrushPanelMakers.h"
 #include "panels/colour/ColorPickerPanel.h"
 #include "panels/effects/EffectPanelMakers.h"
+#include "panels/images/ImageOptionsPanel.h"
+#include "panels/info/InformationPanel.h"
 #include "panels/text/TextPanelMakers.h"
 #include "panels/paths/BezierOptionsPanel.h"
 #include "panels/paths/PolylineOptionsPanel.h"
@@ -38,6 +40,10 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
         return new (std::nothrow) RotateToolPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     case kCenterGuidePanelId:
         return new (std::nothrow) CenterGuidePanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kInformationPanelIdentifier:
+        return new (std::nothrow) InformationPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kImageOptionsPanelIdentifier:
+        return new (std::nothrow) ImageOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     case kLayerListPanelId:
         return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:

@@ -208,6 +208,11 @@ public:
         (void)rect;
         (void)hasObject;
     }
+    // Information panel: the open project's size in pixels and resolution (pixels per inch).
+    virtual void SetProject(uint32_t width, uint32_t height, int32_t resolution)
+    {
+        (void)width, (void)height, (void)resolution;
+    }
     // Information panel: the pointer's position in pixels and the colour under it (a COLORREF).
     virtual void RefreshMouseAndColour(int32_t x, int32_t y, uint32_t colour)
     {

@@ -119,6 +119,13 @@ public:
         (void)y;
         (void)colour;
     }
+    // The Information panel measures in the open project: its size in pixels and its resolution.
+    virtual void ShowProjectInformation(uint32_t width, uint32_t height, int32_t resolution)
+    {
+        (void)width, (void)height, (void)resolution;
+    }
+    // The Image Options panel follows an image's edit tool (its special modes and rotation).
+    virtual void SyncImagePanel(Tool* tool) { (void)tool; }
     // The crop panel: set up for a crop of the selected area, or reset.
     virtual void PrepareCropPanel(bool areaSelection) { (void)areaSelection; }
     // The crop panel shows the frame's size (canvas pixels) in its unit.
