@@ -9,23 +9,3 @@ void RunRelatedProgramInstaller(uint32_t mask)
 
 void SuiteExtensionLookup()
 {}
-
-bool RunRatingPromptDialog()
-{
-    return true;
-}
-
-void ShowRatingPrompt()
-{}
-
-void ShowThanksPage()
-{}
-
-void WeeklyThanksCheck()
-{}
-
-void RecordCommandUsage(int)
-{}
-
-void EndOfRunBookkeeping(bool, bool)
-{}

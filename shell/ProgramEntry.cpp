@@ -11,6 +11,7 @@
 #include "net/SignInCallback.h"
 #include "setup/FileTypes.h"
 #include "setup/InstallModes.h"
+#include "setup/LikeSurvey.h"
 #include "setup/ScheduledTasks.h"
 #include "setup/SelfInstaller.h"
 #include "setup/ToastNotifications.h"
@@ -120,7 +121,7 @@ EntryOutcome InstallSched(const wchar_t* const*, int, int&)
 
 EntryOutcome SurveySched(const wchar_t* const*, int, int&)
 {
-    if (!RunRatingPromptDialog())
+    if (!RunLikeSurvey())
         return EntryOutcome::End;
     RemoveFirstArgument();
     g_startedByReminder = true;
