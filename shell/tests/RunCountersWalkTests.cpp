@@ -7,6 +7,7 @@
 #include "foundation/text/LString.h"
 #include "newproject/StartScreenDialog.h"
 #include "setup/FeedbackServices.h"
+#include "setup/UsageFeedback.h"
 #include "shell/ApplicationRun.h"
 #include "shell/AppMainWindow.h"
 #include "testsupport/ModalDialogDriver.h"
@@ -119,6 +120,48 @@ TEST_F(RunCountersWalk, NinthNormalCloseAsksForARatingOnceTheWindowIsGone)
     }
     // The first run's length was kept from the first case on.
     EXPECT_TRUE(SettingExists(L"Settings", L"FirstRunDurationSeconds"));
+}
+
+// The frame's share: each command it handles is counted, and the 16-hour timer opens the thanks page
+// unless it was seen.
+class FrameFeedbackTest : public shelltest::FrameTest {
+protected:
+    void SetUp() override
+    {
+        shelltest::FrameTest::SetUp();
+        g_runPages.clear();
+        m_seams = CurrentUsageFeedbackSeams();
+        m_seams.openPage = [](const wchar_t* address) { g_runPages.push_back(address); };
+        m_previous = SetUsageFeedbackSeamsForTesting(&m_seams);
+        ClearUsageCounts();
+    }
+    void TearDown() override
+    {
+        shelltest::FrameTest::TearDown();
+        SetUsageFeedbackSeamsForTesting(m_previous);
+        ClearUsageCounts();
+    }
+
+    UsageFeedbackSeams m_seams = {};
+    const UsageFeedbackSeams* m_previous = nullptr;
+};
+
+TEST_F(FrameFeedbackTest, CommandsAreCountedAndTheLateTimerOpensTheThanksPageOnce)
+{
+    for (int i = 0; i < 3; ++i)
+        SendMessageW(window, WM_COMMAND, kCmdUndo, 0);
+    SendMessageW(window, WM_COMMAND, kCmdRedo, 0);
+    ASSERT_EQ(2, UsageCountPairs());
+    EXPECT_EQ(static_cast<uint32_t>(kCmdUndo), UsageCountTable()[0].command);
+    EXPECT_EQ(3u, UsageCountTable()[0].count);
+    EXPECT_EQ(1u, UsageCountTable()[1].count);
+
+    WriteSettingString(L"Software", L"SVar", L"FG5t"); // no survey draw
+    SendMessageW(window, WM_TIMER, kThanksTimerId, 0);
+    SendMessageW(window, WM_TIMER, kThanksTimerId, 0);
+    ASSERT_EQ(1u, g_runPages.size());
+    EXPECT_NE(std::wstring::npos, g_runPages[0].find(L"/software/thanks.html?software=Quorvel"));
+    EXPECT_TRUE(ReadSettingBool(L"Settings", L"Thanks", false));
 }
 
 } // namespace
