@@ -154,6 +154,18 @@ protected:
         return reports;
     }
 
+    // The reports once there are at least count of them, or after 20 seconds: the post does not wait for
+    // the fake's answer, so the fake may still be writing when it returns.
+    std::vector<std::string> AwaitReports(size_t count) const
+    {
+        std::vector<std::string> reports = Reports();
+        for (int i = 0; i < 200 && reports.size() < count; ++i) {
+            Sleep(100);
+            reports = Reports();
+        }
+        return reports;
+    }
+
     UsageFeedbackSeams m_seams = {};
     const UsageFeedbackSeams* m_previousSeams = nullptr;
     const FeedbackShellServices* m_previousServices = nullptr;
@@ -486,7 +498,7 @@ TEST_F(UsageFeedbackTest, SurveyAnswersDecideWhatFollows)
         EXPECT_EQ(c.comesBack, ReadSettingBool(L"Software", L"ShowSurvey", false));
         EXPECT_FALSE(SettingExists(L"Software", L"ShowSurveyNow"));
         EXPECT_EQ(c.pages, g_feedbackPages.size());
-        EXPECT_EQ(c.reports, Reports().size());
+        EXPECT_EQ(c.reports, AwaitReports(c.reports).size());
         if (c.reports)
             reports = Reports();
     }
@@ -614,7 +626,7 @@ TEST_F(UsageFeedbackTest, SurveyWizardWalkedByPostedInput)
         auto driver = walk({choose(kSurveyDisliked), type(L"Too slow!!!"), press(PSBTN_FINISH)});
         EXPECT_FALSE(RunLikeSurvey());
     }
-    std::vector<std::string> reports = Reports();
+    std::vector<std::string> reports = AwaitReports(1);
     ASSERT_EQ(1u, reports.size());
     EXPECT_EQ(0u, reports[0].find("software=Quorvel&version=12.00&report=COMMENT&text=COMMENT-Too%20slow!!!&"))
             << reports[0];
