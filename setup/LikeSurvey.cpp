@@ -51,16 +51,17 @@ public:
                 L"We'd love to hear about your experience. Help us to improve our products by selecting one of the "
                 L"answers below.",
                 7, 2, 266, 20);
-        AddSurveyItem(*this, kSurveyLiked, L"Button", BS_COMMANDLINK | WS_TABSTOP, L"Yes, I liked Quorvel.", 7, 24, 266,
-                      26);
-        AddSurveyItem(*this, kSurveyDisliked, L"Button", BS_COMMANDLINK | WS_TABSTOP,
-                      L"No, I did not like it or had problems.", 7, 52, 266, 26);
+        // Plain push buttons: command links are not drawn by every system's button control.
+        AddSurveyItem(*this, kSurveyLiked, L"Button", BS_PUSHBUTTON | WS_TABSTOP, L"Yes, I liked Quorvel.", 7, 30, 266,
+                      16);
+        AddSurveyItem(*this, kSurveyDisliked, L"Button", BS_PUSHBUTTON | WS_TABSTOP,
+                      L"No, I did not like it or had problems.", 7, 50, 266, 16);
         if (m_state.askNextTime)
-            AddSurveyItem(*this, kSurveyAskNextTime, L"Button", BS_COMMANDLINK | WS_TABSTOP, L"Ask me next time.", 7,
-                          80, 266, 26);
+            AddSurveyItem(*this, kSurveyAskNextTime, L"Button", BS_PUSHBUTTON | WS_TABSTOP, L"Ask me next time.", 7, 70,
+                          266, 16);
         else
-            AddSurveyItem(*this, kSurveyRunAgain, L"Button", BS_COMMANDLINK | WS_TABSTOP,
-                          L"I don't remember (run it for me again now).", 7, 80, 266, 26);
+            AddSurveyItem(*this, kSurveyRunAgain, L"Button", BS_PUSHBUTTON | WS_TABSTOP,
+                          L"I don't remember (run it for me again now).", 7, 70, 266, 16);
     }
     void OnSetActive() override
     {
