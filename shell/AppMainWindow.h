@@ -4,11 +4,11 @@
 // other command to the editor (OnCommand).
 #pragma once
 
+#include "setup/RunExitPrompts.h"
 #include "shell/AppCommandTarget.h"
 #include "shell/ApplicationRun.h"
 #include "shell/commands/CommandIds.h"
 #include "shell/recent/RecentFiles.h"
-#include "setup/RunExitPrompts.h"
 #include "shell/statusbar/ZoomControl.h"
 #include "ui/dialogs/LModelessWindow.h"
 #include "ui/mainwindow/MainStatusBar.h"
@@ -185,8 +185,6 @@ public:
     // The field's redraw requests and a chosen result, whose command runs; true when handled.
     bool HandleSearchBoxNotification(UINT message, WPARAM wparam, LPARAM lparam);
     void SetPostRunRequest(bool request) { m_run.ratingRequested = request; }
-    // The run's record: start time, whether the user's close was accepted, the rating request.
-    RunRecord& Run() { return m_run; }
     time_t StartTime() const { return static_cast<time_t>(m_run.startTime); }
     const wchar_t* HomePage() const { return m_homePage; }
     bool IsActivityTimerArmed() const { return m_activityTimerArmed; }
