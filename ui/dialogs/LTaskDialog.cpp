@@ -19,26 +19,6 @@ bool HasText(const wchar_t* text)
     return text && text[0];
 }
 
-// Whether this process's button control draws command links. Without the common controls' version 6
-// classes (a program without their manifest, as under Wine, whose task dialog is there all the same) a
-// command link cannot be sized and the dialog would show its choices as empty slivers; its choices are
-// then plain buttons.
-bool CanDrawCommandLinks()
-{
-    static const bool drawable = [] {
-        HWND button = CreateWindowExW(0, L"Button", L"", WS_POPUP | BS_COMMANDLINK, 0, 0, 100, 40, nullptr, nullptr,
-                                      GetModuleHandleW(nullptr), nullptr);
-        if (!button)
-            return false;
-        SIZE size = {};
-        const bool sized =
-                SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&size)) != 0 && size.cy > 0;
-        DestroyWindow(button);
-        return sized;
-    }();
-    return drawable;
-}
-
 // A cell across the whole line, of the height given.
 LCellRecord LineRecord(int height)
 {
@@ -102,7 +82,7 @@ int LTaskDialog::ShowSystem()
     }
     // The note goes on a second line of the command link; Wine's command links show the first line
     // only, so there the note is left out.
-    const bool withNotes = !IsRunningOnWine() && CanDrawCommandLinks();
+    const bool withNotes = !IsRunningOnWine() && TaskDialogDrawsCommandLinks();
     for (int i = 0; i < m_buttonCount; ++i) {
         wchar_t* text = texts + static_cast<size_t>(i) * kButtonTextChars;
         const LTaskDialogButton& entry = m_buttons[i];
@@ -118,7 +98,7 @@ int LTaskDialog::ShowSystem()
     config.cbSize = sizeof(config);
     config.hwndParent = m_owner;
     config.hInstance = GetModuleHandleW(nullptr);
-    config.dwFlags = CanDrawCommandLinks() ? TDF_USE_COMMAND_LINKS : 0;
+    config.dwFlags = TaskDialogDrawsCommandLinks() ? TDF_USE_COMMAND_LINKS : 0;
     if (m_allowCancel)
         config.dwFlags |= TDF_ALLOW_DIALOG_CANCELLATION;
     if (m_checkBoxChecked)
