@@ -12,6 +12,7 @@
 #include "setup/FileTypes.h"
 #include "setup/HandOverMode.h"
 #include "setup/InstallModes.h"
+#include "setup/LikeSurvey.h"
 #include "setup/ScheduledTasks.h"
 #include "setup/SelfInstaller.h"
 #include "setup/ToastNotifications.h"
@@ -121,7 +122,7 @@ EntryOutcome InstallSched(const wchar_t* const*, int, int&)
 
 EntryOutcome SurveySched(const wchar_t* const*, int, int&)
 {
-    if (!RunRatingPromptDialog())
+    if (!RunLikeSurvey())
         return EntryOutcome::End;
     RemoveFirstArgument();
     g_startedByReminder = true;
