@@ -7,6 +7,7 @@
 #include "panels/text/TextPanelMakers.h"
 #include "panels/paths/BezierOptionsPanel.h"
 #include "panels/paths/PolylineOptionsPanel.h"
+#include "panels/pictures/PicturePanelMakers.h"
 #include "panels/strokes/StrokePanelMaker.h"
 #include "panels/colours/ColourPickerInstall.h"
 #include "panels/selection/SelectionPanels.h"
@@ -48,6 +49,8 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
         if (OptionPanel* p = MakeEffectPanel(row, host))
             return p;
         if (OptionPanel* p = MakeTextPanel(row, host))
+            return p;
+        if (OptionPanel* p = MakePicturePanel(row, host))
             return p;
         return nullptr;
     }
