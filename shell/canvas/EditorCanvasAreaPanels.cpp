@@ -327,12 +327,12 @@ void EditorCanvasAreaPanels::ShowPointerInformation(int32_t x, int32_t y, uint32
     m_host.UpdateInfoPointer(x, y, colour);
 }
 
-void EditorCanvasAreaPanels::PrepareCropPanel(bool areaSelection)
+void EditorCanvasAreaPanels::PrepareCropPanel(bool cropReady)
 {
     ToolPanelAccess* crop = m_host.Access(ToolPanel::Crop);
     if (!crop)
         return;
-    if (areaSelection)
+    if (cropReady)
         crop->SetUpAreaCrop();
     else
         crop->ResetCrop();

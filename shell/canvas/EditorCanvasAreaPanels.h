@@ -34,7 +34,7 @@ public:
     bool ReadToolPaint(Tool* tool, ToolPaintKind kind, PaintValue& out) const override;
     HWND TextColourButton() const override;
     void ShowPointerInformation(int32_t x, int32_t y, uint32_t colour) override;
-    void PrepareCropPanel(bool areaSelection) override;
+    void PrepareCropPanel(bool cropReady) override;
     void ShowCropSize(int width, int height) override;
     void ClearCropPending() override;
     void SetTriangleDirection(int direction) override;
