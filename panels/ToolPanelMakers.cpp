@@ -10,6 +10,7 @@
 #include "panels/pictures/PicturePanelMakers.h"
 #include "panels/strokes/StrokePanelMaker.h"
 #include "panels/colours/ColourPickerInstall.h"
+#include "panels/crop/CropOptionsPanel.h"
 #include "panels/selection/SelectionPanels.h"
 #include "panels/shapes/ShapePanelMaker.h"
 #include "tools/ToolPanelHost.h"
@@ -39,6 +40,8 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
         return new (std::nothrow) RotateToolPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     case kCenterGuidePanelId:
         return new (std::nothrow) CenterGuidePanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kCropOptionsPanelId:
+        return new (std::nothrow) CropOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     case kLayerListPanelId:
         return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:

@@ -19,7 +19,7 @@ constexpr int kPenRowUnits = 15;
 constexpr int kPenGapUnits = 4;
 
 constexpr const wchar_t* kPenBlendModeNames[] = {L"None",    L"Multiply",   L"Color Burn",   L"Screen", L"Add",
-                                              L"Overlay", L"Soft Light", L"Linear Light", L"Color",  L"Dodge"};
+                                                 L"Overlay", L"Soft Light", L"Linear Light", L"Color",  L"Dodge"};
 
 struct PenMenuItem {
     int command;

@@ -4,10 +4,14 @@
 #include "shell/tests/ToolFrameFixture.h"
 
 #include "document/project/Project.h"
+#include "editor/canvas/CanvasToolMakers.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/selection/SelectedElementSet.h"
 #include "elements/RectangleElement.h"
+#include "foundation/settings/LSettings.h"
 #include "panels/ToolPanelMakers.h"
+#include "panels/crop/CropOptionsPanel.h"
+#include "tools/paths/CropTool.h"
 #include "panels/shapes/RectangleOptionsPanel.h"
 #include "panels/text/TextOptionsPanel.h"
 #include "shell/EditorTools.h"
@@ -84,6 +88,35 @@ protected:
     ToolPanelHost& Host() { return *editor.Tools()->PanelHost(); }
 
     ToolPanelMaker previousMaker = nullptr;
+};
+
+// The same with the crop panel's extended layout and sizes in pixels.
+class CropPanelWalkTest : public SideBarPanelTest {
+protected:
+    void BeforeFrame() override
+    {
+        SideBarPanelTest::BeforeFrame();
+        WriteSettingString(L"Software", L"SVar", L"DRPl");
+        WriteSettingInt(L"Options", L"UnitDefault", 3);
+        // A crop drag leaves the program's crop tool.
+        CanvasToolMakers makers = GetCanvasToolMakers();
+        makers.cropTool = MakeCropToolForBox;
+        previousToolMakers = SetCanvasToolMakers(makers);
+    }
+    void TearDown() override
+    {
+        SideBarPanelTest::TearDown();
+        SetCanvasToolMakers(previousToolMakers);
+    }
+    // A click posted to an item of the panel, as the mouse gives it.
+    static void PostClick(const OptionPanel& panel, int id)
+    {
+        HWND item = GetDlgItem(panel.Handle(), id);
+        PostMessageW(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        PostMessageW(item, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    }
+
+    CanvasToolMakers previousToolMakers;
 };
 
 } // namespace
@@ -181,4 +214,40 @@ TEST_F(SideBarPanelTest, TheTextPanelTakesItsSizeFromAHeightOrThePageHeight)
     const int page = editor.Canvas()->PageHeightOnScreen();
     const int expected = static_cast<int>(std::lround(page * 0.044444446f));
     EXPECT_EQ(expected < 7 ? 6 : expected, text->Size());
+}
+
+TEST_F(CropPanelWalkTest, TheCropToolShowsCropOptionsWhoseCropButtonCropsTheProject)
+{
+    SendMessageW(window, WM_COMMAND, kCmdCrop, 0);
+    shelltest::Pump();
+    auto* crop = dynamic_cast<CropOptionsPanel*>(Host().GetPanel(ToolPanel::Crop));
+    ASSERT_NE(nullptr, crop);
+    ASSERT_TRUE(crop->IsExtendedLayout());
+    EXPECT_TRUE(PanelShows(editor, ToolPanel::Crop));
+    EXPECT_STREQ(L"Crop Options", crop->Title());
+    // Before a rectangle there is nothing to crop.
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(crop->Handle(), CropOptionsPanel::kCropButton)));
+
+    PostDrag({{60, 40}, {150, 90}, {260, 140}});
+    ASSERT_TRUE(shelltest::PumpUntil([crop] { return crop->IsCropActive(); }));
+    shelltest::Pump();
+    EXPECT_EQ(200u, crop->CropWidth());
+    EXPECT_EQ(100u, crop->CropHeight());
+    wchar_t shown[32] = {};
+    GetDlgItemTextW(crop->Handle(), CropOptionsPanel::kWidthEdit, shown, 32);
+    EXPECT_STREQ(L"200", shown);
+    EXPECT_TRUE(IsDlgButtonChecked(crop->Handle(), CropOptionsPanel::kLandscape));
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(crop->Handle(), CropOptionsPanel::kCropButton)));
+
+    PostClick(*crop, CropOptionsPanel::kCropButton);
+    ASSERT_TRUE(shelltest::PumpUntil([this] {
+        const Project* project = editor.CurrentDocument() ? editor.CurrentDocument()->currentProject : nullptr;
+        return project && project->width == 200 && project->height == 100;
+    }));
+    ASSERT_TRUE(Settled());
+    // The canvas shows the cropped page, and the panel has no rectangle any more.
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return editor.Canvas()->CanvasWidth() == 200; }));
+    EXPECT_EQ(100, editor.Canvas()->CanvasHeight());
+    EXPECT_FALSE(crop->IsCropActive());
+    EXPECT_EQ(0u, crop->CropWidth());
 }
