@@ -426,20 +426,6 @@ EditorWindow::LayerNoteResult EditorWindow::OnElementNotification(int code, WPAR
             OnObjectToolbarAction(wparam, lparam);
         break;
     case kCanvasNotifyCropRectangle: {
-        // The crop panel's buttons: "Crop" (1) crops the project to the crop tool's rectangle, "Deselect"
-        // (0) drops the rectangle.
-        if ((wparam == 0 || wparam == 1) && SentByThisThread() && m_canvas) {
-            Tool* tool = m_canvas->GetActiveTool();
-            if (!tool || tool->GetKind() != kCropToolKind)
-                return LayerNoteResult::Quiet;
-            if (wparam == 0) {
-                m_canvas->ClearTool();
-                break;
-            }
-            const LRectF crop = tool->GetBounds();
-            CropToRectangle(crop.left, crop.top, crop.right, crop.bottom);
-            break;
-        }
         // The crop tool's rectangle, a block the canvas handed out; it is freed here.
         auto* box = reinterpret_cast<LRectF*>(wparam);
         if (!box || !SentByThisThread() || !m_canvas || !m_canvas->HandOffs().Holds(box))
