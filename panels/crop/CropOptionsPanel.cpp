@@ -453,7 +453,7 @@ void CropOptionsPanel::OnSizeTyped(bool width)
         ShowOrientation();
         CheckAspectChoice();
         m_sizeTyped = true;
-        SendPanelNotification(m_host, kNotifyToolSettings);
+        TellToolSettingsChanged();
         return;
     }
     wchar_t text[8] = {};
@@ -475,7 +475,7 @@ void CropOptionsPanel::OnOrientationClicked()
     if (m_cropHeight)
         m_targetRatio = static_cast<float>(m_cropWidth) / static_cast<float>(m_cropHeight);
     ShowSize();
-    SendPanelNotification(m_host, kNotifyToolSettings);
+    TellToolSettingsChanged();
 }
 
 void CropOptionsPanel::OnCrop()
@@ -493,6 +493,31 @@ void CropOptionsPanel::OnCrop()
     SendPanelNotification(m_host, kNotifyCrop, 1);
     EnableCropControls(false);
     ShowSize();
+}
+
+void CropOptionsPanel::TellToolSettingsChanged()
+{
+    m_toolPending = true;
+    SendPanelNotification(m_host, kNotifyToolSettings);
+}
+
+void CropOptionsPanel::LoadFromTool(Tool* tool)
+{
+    auto* crop = dynamic_cast<CropTool*>(tool);
+    if (!crop)
+        return;
+    // A change made in the panel goes to the tool; otherwise the panel follows the tool's box (a handle
+    // drag resized it), which must not be put back to the panel's older size.
+    if (m_toolPending && m_extended) {
+        ApplyToCropTool(crop);
+        m_toolPending = false;
+        return;
+    }
+    const LRectF box = crop->GetBounds();
+    const uint32_t width = RoundCropPixels(box.right - box.left);
+    const uint32_t height = RoundCropPixels(box.bottom - box.top);
+    if (width != m_cropWidth || height != m_cropHeight)
+        SetCropSize(width, height);
 }
 
 bool CropOptionsPanel::ApplyToCropTool(Tool* tool)
@@ -519,7 +544,7 @@ void CropOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
         ApplyAspectChoice();
         FitToAspect(false, false);
         ShowSize();
-        SendPanelNotification(m_host, kNotifyToolSettings);
+        TellToolSettingsChanged();
         return;
     case kUnitChosen: {
         if (m_updating)
@@ -547,7 +572,7 @@ void CropOptionsPanel::OnCommand(WPARAM wparam, int notificationCode)
         m_keepAspect = IsChecked(kKeepAspect);
         if (m_cropHeight)
             m_targetRatio = static_cast<float>(m_cropWidth) / static_cast<float>(m_cropHeight);
-        SendPanelNotification(m_host, kNotifyToolSettings);
+        TellToolSettingsChanged();
         return;
     case kCropButton:
         OnCrop();

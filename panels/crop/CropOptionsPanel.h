@@ -101,7 +101,9 @@ public:
     void ClearCropPending() override { m_sizeTyped = false; }
     void SetPanelResolution(int32_t dotsPerInch) override;
     void SetCropImageSize(int32_t width, int32_t height) override;
-    void LoadFromTool(Tool* tool) override { ApplyToCropTool(tool); }
+    // The host's hand-off after a change of the panel (35) or of the crop tool: a pending change of the
+    // panel's size or lock goes to the tool, else the panel shows the tool's box.
+    void LoadFromTool(Tool* tool) override;
 
     uint32_t CropWidth() const { return m_cropWidth; }
     uint32_t CropHeight() const { return m_cropHeight; }
@@ -124,6 +126,8 @@ private:
     void OnSizeTyped(bool width);
     void OnOrientationClicked();
     void OnCrop();
+    // The panel's size or lock changed for the tool: marked pending and told to the host (35).
+    void TellToolSettingsChanged();
     void ApplyControlStates();
     // The unit value of a pixel count in the panel's unit.
     double UnitValue(uint32_t pixels) const;
@@ -147,6 +151,7 @@ private:
     bool m_cropActive = false;
     bool m_extended;
     bool m_sizeTyped = false;
+    bool m_toolPending = false; // a change of the panel the crop tool has not taken yet
     int32_t m_unit;
     CropPreviewWindow m_preview;
     LNumberEdit m_widthField;

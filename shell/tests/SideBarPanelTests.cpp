@@ -11,6 +11,7 @@
 #include "foundation/settings/LSettings.h"
 #include "panels/ToolPanelMakers.h"
 #include "panels/crop/CropOptionsPanel.h"
+#include "testsupport/EditTyping.h"
 #include "tools/paths/CropTool.h"
 #include "panels/shapes/RectangleOptionsPanel.h"
 #include "panels/text/TextOptionsPanel.h"
@@ -239,14 +240,25 @@ TEST_F(CropPanelWalkTest, TheCropToolShowsCropOptionsWhoseCropButtonCropsTheProj
     EXPECT_TRUE(IsDlgButtonChecked(crop->Handle(), CropOptionsPanel::kLandscape));
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(crop->Handle(), CropOptionsPanel::kCropButton)));
 
+    // A width typed over the field's text reaches the crop tool's box.
+    HWND widthEdit = GetDlgItem(crop->Handle(), CropOptionsPanel::kWidthEdit);
+    uitest::ClickAtTheEnd(widthEdit);
+    SendMessageW(widthEdit, EM_SETSEL, 0, -1);
+    uitest::TypeChars(widthEdit, L"150");
+    ASSERT_TRUE(shelltest::PumpUntil([this] {
+        const Tool* tool = editor.Canvas()->CurrentTool();
+        return tool && std::lround(tool->GetBounds().right - tool->GetBounds().left) == 150;
+    }));
+    EXPECT_EQ(150u, crop->CropWidth());
+
     PostClick(*crop, CropOptionsPanel::kCropButton);
     ASSERT_TRUE(shelltest::PumpUntil([this] {
         const Project* project = editor.CurrentDocument() ? editor.CurrentDocument()->currentProject : nullptr;
-        return project && project->width == 200 && project->height == 100;
+        return project && project->width == 150 && project->height == 100;
     }));
     ASSERT_TRUE(Settled());
     // The canvas shows the cropped page, and the panel has no rectangle any more.
-    ASSERT_TRUE(shelltest::PumpUntil([this] { return editor.Canvas()->CanvasWidth() == 200; }));
+    ASSERT_TRUE(shelltest::PumpUntil([this] { return editor.Canvas()->CanvasWidth() == 150; }));
     EXPECT_EQ(100, editor.Canvas()->CanvasHeight());
     EXPECT_FALSE(crop->IsCropActive());
     EXPECT_EQ(0u, crop->CropWidth());

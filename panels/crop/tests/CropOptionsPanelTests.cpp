@@ -229,7 +229,8 @@ TEST_F(CropPanelWindow, TheCropToolTakesTheTypedSizeAndTheLock)
     Type(panel, CropOptionsPanel::kWidthEdit, L"320");
     CropTool tool;
     tool.SetBounds(LRectF{10, 20, 60, 70}, true);
-    ASSERT_TRUE(panel.ApplyToCropTool(&tool));
+    // The host hands the tool over after the panel's change: the tool takes the panel's size.
+    panel.LoadFromTool(&tool);
     const LRectF box = tool.GetBounds();
     EXPECT_FLOAT_EQ(10.0f, box.left);
     EXPECT_FLOAT_EQ(20.0f, box.top);
@@ -240,6 +241,13 @@ TEST_F(CropPanelWindow, TheCropToolTakesTheTypedSizeAndTheLock)
     EXPECT_EQ(1, tool.pendingApply);
     panel.ClearCropPending();
     EXPECT_FALSE(panel.IsSizeTyped());
+    // A handle drag resized the box afterwards: the panel follows it rather than putting it back.
+    tool.SetBounds(LRectF{10, 20, 250, 140}, true);
+    panel.LoadFromTool(&tool);
+    EXPECT_EQ(240u, panel.CropWidth());
+    EXPECT_EQ(120u, panel.CropHeight());
+    EXPECT_FLOAT_EQ(250.0f, tool.GetBounds().right);
+    EXPECT_EQ(L"240", ItemText(panel, CropOptionsPanel::kWidthEdit));
     Tool other;
     EXPECT_FALSE(panel.ApplyToCropTool(&other));
 }
