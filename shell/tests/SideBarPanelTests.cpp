@@ -11,6 +11,8 @@
 #include "foundation/settings/LSettings.h"
 #include "panels/ToolPanelMakers.h"
 #include "panels/crop/CropOptionsPanel.h"
+#include "panels/pictures/FrameTypePanel.h"
+#include "elements/images/ImageKinds.h"
 #include "testsupport/EditTyping.h"
 #include "tools/paths/CropTool.h"
 #include "panels/shapes/RectangleOptionsPanel.h"
@@ -262,4 +264,34 @@ TEST_F(CropPanelWalkTest, TheCropToolShowsCropOptionsWhoseCropButtonCropsTheProj
     EXPECT_EQ(100, editor.Canvas()->CanvasHeight());
     EXPECT_FALSE(crop->IsCropActive());
     EXPECT_EQ(0u, crop->CropWidth());
+}
+
+TEST_F(SideBarPanelTest, FrameTypeTurnsTheInsertedFrameDecorativeInPlace)
+{
+    // The frames of the project, every layer's; the first of them in first.
+    const auto frames = [this](FrameElement** first) {
+        int count = 0;
+        for (Layer* layer = editor.CurrentDocument()->currentProject->layers; layer; layer = layer->next)
+            for (Element* element = layer->elements; element; element = element->next)
+                if (auto* frame = dynamic_cast<FrameElement*>(element); frame && count++ == 0 && first)
+                    *first = frame;
+        return count;
+    };
+    editor.InsertFrame();
+    ASSERT_EQ(1, frames(nullptr));
+    ASSERT_TRUE(Settled());
+    auto* panel = dynamic_cast<FrameTypePanel*>(Host().GetPanel(ToolPanel::Frame));
+    ASSERT_NE(nullptr, panel);
+    ASSERT_TRUE(PanelShows(editor, ToolPanel::Frame));
+    EXPECT_EQ(0, panel->FrameType());
+
+    HWND decorative = GetDlgItem(panel->Handle(), FrameTypePanel::kDecorative);
+    PostMessageW(decorative, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageW(decorative, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    FrameElement* frame = nullptr;
+    ASSERT_TRUE(
+            shelltest::PumpUntil([&] { return frames(&frame) >= 1 && frame->GetProperties().framePictureIndex == 1; }));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(1, frames(nullptr));
+    EXPECT_EQ(1, panel->FrameType());
 }
