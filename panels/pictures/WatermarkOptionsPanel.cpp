@@ -1,5 +1,6 @@
 #include "panels/pictures/WatermarkOptionsPanel.h"
 
+#include "elements/images/ImageElement.h"
 #include "elements/images/TransformTool.h"
 #include "foundation/settings/ProductFeatures.h"
 #include "foundation/system/SystemInfo.h"
@@ -188,6 +189,16 @@ void WatermarkOptionsPanel::ReadFromTool(Tool* tool)
 {
     if (!tool)
         return;
+    // A watermark the panel has not shown yet (one just inserted or selected) is loaded first: its
+    // project size and placement are what the panel's operations work with.
+    if (auto* image = dynamic_cast<ImageElement*>(tool->element);
+        image && (tool->element != m_shownElement || m_record.canvasWidth <= 0)) {
+        const ImageProperties record = image->GetProperties();
+        if (record.watermark) {
+            LoadFromProperties(record);
+            m_shownElement = tool->element;
+        }
+    }
     const LRectF frame = tool->GetBounds();
     m_record.x = frame.left;
     m_record.y = frame.top;
@@ -216,6 +227,10 @@ bool WatermarkOptionsPanel::ApplyToTool(Tool* tool)
 
 bool WatermarkOptionsPanel::BuildImageRecord(ImageProperties& out) const
 {
+    // Without a watermark's project size the panel holds no placement to give: the element keeps its own
+    // (a scale of 0 would shrink it to nothing).
+    if (m_record.canvasWidth <= 0 || m_record.canvasHeight <= 0)
+        return false;
     out.watermark = 1;
     if (m_record.width > 0.0f && m_record.height > 0.0f) {
         out.x = m_record.x;

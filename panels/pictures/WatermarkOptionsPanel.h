@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+class Element;
+
 constexpr int kWatermarkOptionsPanelId = 4036;
 
 class WatermarkOptionsPanel : public OptionPanel, public ToolPanelAccess {
@@ -42,8 +44,8 @@ public:
 
     // A selected watermark's record shown and copied into the panel; other records are ignored.
     void LoadFromProperties(const ImageProperties& record);
-    // The watermark tool's frame taken into the record; the scale follows it when it differs from the
-    // one the field shows.
+    // The watermark tool's frame taken into the record (the tool's watermark loaded first when the panel
+    // has not shown it yet); the scale follows it when it differs from the one the field shows.
     void ReadFromTool(Tool* tool);
     // The tool takes the manual-positioning flag and the record's frame; false for a tool of another kind.
     bool ApplyToTool(Tool* tool) override;
@@ -71,6 +73,7 @@ private:
     static void OnDeferredApply(void* owner);
 
     ImageProperties m_record;
+    const Element* m_shownElement = nullptr; // the watermark the record was last loaded from a tool of
     LNumberEdit m_scale;
     ApplyDeferTimer m_deferred{OnDeferredApply, this};
     HWND m_host;

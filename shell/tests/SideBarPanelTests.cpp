@@ -12,6 +12,7 @@
 #include "panels/ToolPanelMakers.h"
 #include "panels/crop/CropOptionsPanel.h"
 #include "panels/pictures/FrameTypePanel.h"
+#include "panels/pictures/WatermarkOptionsPanel.h"
 #include "elements/images/ImageKinds.h"
 #include "testsupport/EditTyping.h"
 #include "tools/paths/CropTool.h"
@@ -294,4 +295,45 @@ TEST_F(SideBarPanelTest, FrameTypeTurnsTheInsertedFrameDecorativeInPlace)
     ASSERT_TRUE(Settled());
     EXPECT_EQ(1, frames(nullptr));
     EXPECT_EQ(1, panel->FrameType());
+}
+
+TEST_F(SideBarPanelTest, WatermarkOptionsScaleAndPlaceTheInsertedWatermark)
+{
+    // A 200 x 100 picture inserted as the watermark.
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"quorvel-watermark-walk.png";
+    LImage picture;
+    picture.Create(0, 200, 100);
+    picture.Fill(0xFF3366CCu);
+    ASSERT_TRUE(LImage::SaveToFile(picture, path.c_str()));
+    editor.InsertWatermark(path.c_str());
+    DeleteFileW(path.c_str());
+    ASSERT_TRUE(Settled());
+    Layer* top = editor.Selection().CurrentLayer();
+    auto* mark = top ? dynamic_cast<WatermarkElement*>(top->elements) : nullptr;
+    ASSERT_NE(nullptr, mark);
+    auto* panel = dynamic_cast<WatermarkOptionsPanel*>(Host().GetPanel(ToolPanel::Watermark));
+    ASSERT_NE(nullptr, panel);
+    ASSERT_TRUE(PanelShows(editor, ToolPanel::Watermark));
+    const Project& project = *editor.CurrentDocument()->currentProject;
+    const float fit = std::fmin(project.width / 200.0f, project.height / 100.0f);
+
+    // 50 % typed over the field: half the largest size that fits.
+    HWND scale = GetDlgItem(panel->Handle(), WatermarkOptionsPanel::kScaleEdit);
+    uitest::ClickAtTheEnd(scale);
+    SendMessageW(scale, EM_SETSEL, 0, -1);
+    uitest::TypeChars(scale, L"50");
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return std::fabs(mark->GetProperties().width - 100.0f * fit) < 0.5f; }));
+    EXPECT_NEAR(50.0f * fit, mark->GetProperties().height, 0.5f);
+
+    // Bottom-right: the watermark's corner at the project's.
+    HWND corner = GetDlgItem(panel->Handle(), 3119);
+    PostMessageW(corner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageW(corner, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    ASSERT_TRUE(shelltest::PumpUntil([&] { return mark->GetProperties().alignment == 3119; }));
+    const ImageProperties placed = mark->GetProperties();
+    EXPECT_NEAR(project.width, placed.x + placed.width, 0.5f);
+    EXPECT_NEAR(project.height, placed.y + placed.height, 0.5f);
+    EXPECT_TRUE(panel->IsButtonChecked(3119));
 }

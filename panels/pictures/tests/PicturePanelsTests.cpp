@@ -5,6 +5,7 @@
 #include "panels/pictures/WatermarkOptionsPanel.h"
 
 #include "document/bases/Tool.h"
+#include "elements/images/ImageKinds.h"
 #include "elements/images/TransformTool.h"
 #include "testsupport/BalloonText.h"
 #include "testsupport/PanelColumnWindow.h"
@@ -236,6 +237,26 @@ TEST_F(PicturePanelWindow, ManualPositioningExcludesTheAlignments)
 TEST_F(PicturePanelWindow, WatermarkFollowsAndDrivesItsTool)
 {
     WatermarkOptionsPanel& panel = AddToColumn(new WatermarkOptionsPanel(NotifyWindow()));
+    // Before any watermark the panel builds no record: an element keeps its placement.
+    ImageProperties untouched = WatermarkRecord();
+    EXPECT_FALSE(panel.BuildImageRecord(untouched));
+    EXPECT_FLOAT_EQ(200.0f, untouched.width);
+    EXPECT_FLOAT_EQ(20.0f, untouched.scale);
+
+    // The tool of a watermark the panel has not shown brings the watermark's record with it.
+    LImage picture;
+    picture.Create(0, 200, 100);
+    WatermarkElement mark(picture, 1000, 500);
+    Tool markTool;
+    markTool.element = &mark;
+    const ImageProperties placed = mark.GetProperties();
+    markTool.SetBounds(placed.GetRect(), true);
+    panel.LoadFromTool(&markTool);
+    markTool.element = nullptr;
+    EXPECT_EQ(1000, panel.Record().canvasWidth);
+    EXPECT_EQ(placed.alignment, panel.Record().alignment);
+    EXPECT_TRUE(panel.BuildImageRecord(untouched));
+
     panel.LoadImageRecord(WatermarkRecord());
     // The tool's frame, 600 x 150 on 1000 x 500: the scale becomes max(0.6, 0.3) x 100.
     Tool dragged;
@@ -247,9 +268,9 @@ TEST_F(PicturePanelWindow, WatermarkFollowsAndDrivesItsTool)
     EXPECT_TRUE(Notes().empty());
 
     // Another record kind is not loaded; a plain tool is not the watermark's.
-    ImageProperties picture;
-    picture.width = 5;
-    panel.LoadImageRecord(picture);
+    ImageProperties plain;
+    plain.width = 5;
+    panel.LoadImageRecord(plain);
     EXPECT_FLOAT_EQ(600.0f, panel.Record().width);
     EXPECT_FALSE(panel.ApplyToTool(&dragged));
 }
