@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cwchar>
 
 const CropAspectRatio kCropAspectRatios[kCropAspectRatioCount] = {
         {L"Custom", 1.0f},           {L"Original", 1.0f},
