@@ -9,8 +9,10 @@
 #include "panels/text/TextPanelMakers.h"
 #include "panels/paths/BezierOptionsPanel.h"
 #include "panels/paths/PolylineOptionsPanel.h"
+#include "panels/pictures/PicturePanelMakers.h"
 #include "panels/strokes/StrokePanelMaker.h"
 #include "panels/colours/ColourPickerInstall.h"
+#include "panels/crop/CropOptionsPanel.h"
 #include "panels/selection/SelectionPanels.h"
 #include "panels/shapes/ShapePanelMaker.h"
 #include "tools/ToolPanelHost.h"
@@ -44,6 +46,8 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
         return new (std::nothrow) InformationPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     case kImageOptionsPanelIdentifier:
         return new (std::nothrow) ImageOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kCropOptionsPanelId:
+        return new (std::nothrow) CropOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     case kLayerListPanelId:
         return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:
@@ -54,6 +58,8 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
         if (OptionPanel* p = MakeEffectPanel(row, host))
             return p;
         if (OptionPanel* p = MakeTextPanel(row, host))
+            return p;
+        if (OptionPanel* p = MakePicturePanel(row, host))
             return p;
         return nullptr;
     }

@@ -234,11 +234,13 @@ public:
     // Crop panel: the width of its preview in pixels, and its reset on every choice of the crop tool.
     virtual void SetPreviewWidth(int pixels) { (void)pixels; }
     virtual void ResetCrop() {}
-    // Crop panel: set up for a crop of the selected area; the frame's size (canvas pixels) shown in its
-    // unit; its pending flag cleared.
+    // Crop panel: its controls enabled for a crop rectangle; the frame's size (canvas pixels) shown in
+    // its unit; its pending flag (a typed size the crop tool took) cleared.
     virtual void SetUpAreaCrop() {}
     virtual void ShowCropSize(int width, int height) { (void)width, (void)height; }
     virtual void ClearCropPending() {}
+    // Crop panel: the project's size in pixels (its "Original" aspect ratio).
+    virtual void SetCropImageSize(int32_t width, int32_t height) { (void)width, (void)height; }
     // Effect panels: a null style gives the panel's defaults; the getters give what the panel shows.
     virtual void LoadShadow(const ShadowStyle* style) { (void)style; }
     virtual void LoadGlow(const GlowStyle* style) { (void)style; }

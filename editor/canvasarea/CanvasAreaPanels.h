@@ -126,8 +126,8 @@ public:
     }
     // The Image Options panel follows an image's edit tool (its special modes and rotation).
     virtual void SyncImagePanel(Tool* tool) { (void)tool; }
-    // The crop panel: set up for a crop of the selected area, or reset.
-    virtual void PrepareCropPanel(bool areaSelection) { (void)areaSelection; }
+    // The crop panel: its controls enabled for the crop rectangle the canvas holds, or reset.
+    virtual void PrepareCropPanel(bool cropReady) { (void)cropReady; }
     // The crop panel shows the frame's size (canvas pixels) in its unit.
     virtual void ShowCropSize(int width, int height)
     {

@@ -342,12 +342,12 @@ void EditorCanvasAreaPanels::SyncImagePanel(Tool* tool)
     m_host.SyncImagePanel(tool);
 }
 
-void EditorCanvasAreaPanels::PrepareCropPanel(bool areaSelection)
+void EditorCanvasAreaPanels::PrepareCropPanel(bool cropReady)
 {
     ToolPanelAccess* crop = m_host.Access(ToolPanel::Crop);
     if (!crop)
         return;
-    if (areaSelection)
+    if (cropReady)
         crop->SetUpAreaCrop();
     else
         crop->ResetCrop();
