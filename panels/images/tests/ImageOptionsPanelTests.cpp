@@ -6,6 +6,7 @@
 #include "elements/images/ImageElement.h"
 #include "elements/images/TransformTool.h"
 #include "imaging/LImage.h"
+#include "imaging/PixelFormat.h"
 #include "testsupport/BalloonText.h"
 #include "testsupport/CpuScalerScope.h"
 #include "testsupport/PanelColumnWindow.h"
