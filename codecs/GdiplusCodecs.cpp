@@ -6,6 +6,7 @@
 #include "codecs/ImageCodecs.h"
 #include "codecs/TiffPageChain.h"
 #include "foundation/memory/LMemory.h"
+#include "graphics/SharedGdipFonts.h"
 #include "foundation/streams/LComStream.h"
 #include "foundation/threads/LProgressRange.h"
 #include "foundation/threads/LTaskContext.h"
@@ -541,6 +542,7 @@ void FindGdiplusEncoders()
 void ShutdownGdiplusEncoders()
 {
     if (gdiplusStarted) {
+        ReleaseSharedGdipFonts();
         GdiplusShutdown(gdiplusToken);
         gdiplusStarted = false;
     }

@@ -5,6 +5,7 @@
 #include "graphics/GdipMatrix.h"
 #include "graphics/LFont.h"
 #include "graphics/LGdipPath.h"
+#include "graphics/SharedGdipFonts.h"
 
 #include "foundation/memory/LMemory.h"
 
@@ -44,6 +45,32 @@ void LGraphics::AttachGdip()
     SetupGdip();
 }
 
+GpFont* LGraphics::TextFont()
+{
+    if (font || !graphics || m_defaultFontSource == kNoDefaultFont)
+        return font;
+    GpFont* made = nullptr;
+    if (m_defaultFontSource == kDefaultFromMemoryDc) {
+        HDC memory = CreateCompatibleDC(nullptr);
+        if (memory) {
+            GdipCreateFontFromDC(memory, &made);
+            DeleteDC(memory);
+        }
+    } else {
+        HDC gdipDc = nullptr;
+        if (GdipGetDC(graphics, &gdipDc) == Ok && gdipDc) {
+            if (m_defaultFontSource == kDefaultFromLogFont)
+                GdipCreateFontFromLogfontW(gdipDc, &m_defaultLogFont, &made);
+            else
+                GdipCreateFontFromDC(gdipDc, &made);
+            GdipReleaseDC(graphics, gdipDc);
+        }
+    }
+    m_defaultFontSource = kNoDefaultFont;
+    font = made;
+    return font;
+}
+
 void LGraphics::ReplaceFont(GpFont* newFont)
 {
     if (font)
@@ -53,17 +80,19 @@ void LGraphics::ReplaceFont(GpFont* newFont)
 
 void LGraphics::SetupGdip(HDC fontSource)
 {
+    m_defaultFontSource = kNoDefaultFont;
     if (!graphics)
         return;
     GpFont* fromSource = nullptr;
     if (fontSource && GdipCreateFontFromDC(fontSource, &fromSource) == Ok)
         ReplaceFont(fromSource);
-    HDC gdipDc = nullptr;
-    if (!fontSource && GdipGetDC(graphics, &gdipDc) == Ok && gdipDc) {
-        GpFont* made = nullptr;
-        if (GdipCreateFontFromDC(gdipDc, &made) == Ok)
-            ReplaceFont(made);
-        GdipReleaseDC(graphics, gdipDc);
+    if (!fontSource) {
+        // The font is made when text first needs it, from the DC's font as it is now.
+        HGDIOBJ current = dc ? GetCurrentObject(dc, OBJ_FONT) : nullptr;
+        if (current && GetObjectW(current, sizeof(m_defaultLogFont), &m_defaultLogFont) == sizeof(m_defaultLogFont))
+            m_defaultFontSource = kDefaultFromLogFont;
+        else
+            m_defaultFontSource = kDefaultFromGraphicsDc;
     }
     Note(GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias));
     Note(GdipSetTextRenderingHint(graphics, TextRenderingHintAntiAlias));
@@ -96,6 +125,7 @@ void LGraphics::FreeStacks()
 
 void LGraphics::ReleaseGdip()
 {
+    m_defaultFontSource = kNoDefaultFont;
     if (font)
         GdipDeleteFont(font);
     font = nullptr;
@@ -150,16 +180,9 @@ void LGraphics::SetFont(const LFontDesc& desc)
         unit = UnitPoint;
         break;
     }
-    GpFontFamily* family = nullptr;
-    GpStatus status = GdipCreateFontFamilyFromName(desc.faceName, nullptr, &family);
-    if (status != Ok) {
-        Note(status);
-        return;
-    }
-    GpFont* made = nullptr;
-    status = GdipCreateFont(family, size, static_cast<INT>(desc.style & 7), unit, &made);
-    GdipDeleteFontFamily(family);
-    if (status != Ok) {
+    int status = Ok;
+    GpFont* made = CloneSharedGdipFont(desc.faceName, size, static_cast<int32_t>(desc.style & 7), unit, &status);
+    if (!made) {
         Note(status);
         return;
     }

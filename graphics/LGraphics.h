@@ -71,8 +71,14 @@ public:
     void AttachGdip();
     void CreateGdip() { AttachGdip(); }
     // Font from the DC's current font, anti-aliasing, page unit pixel, fresh empty stacks. With a
-    // fontSource DC the font is that DC's current font instead of the graphics' own DC's.
+    // fontSource DC the font is that DC's current font instead of the graphics' own DC's. The own DC's
+    // font is noted here but made into a GDI+ font only when text needs it (TextFont): most contexts
+    // set a font of their own or draw no text, and a GDI+ font costs a family look-up and font
+    // selections, many of them under Wine.
     void SetupGdip(HDC fontSource = nullptr);
+    // The font text is drawn and measured with: the font set, else the default SetupGdip noted, made
+    // now; null without either.
+    Gdiplus::GpFont* TextFont();
     // Deletes the GDI+ font and graphics and the stacks with everything still on them.
     void ReleaseGdip();
     bool HasGdip() const { return graphics != nullptr; }
@@ -255,8 +261,18 @@ protected:
         StackNode* transforms;
     };
 
+    // Where TextFont makes the default font from when none is set.
+    enum DefaultFontSource : uint8_t {
+        kNoDefaultFont,
+        kDefaultFromLogFont,    // m_defaultLogFont, the own DC's font when SetupGdip ran
+        kDefaultFromGraphicsDc, // the current font of the DC the graphics hands out
+        kDefaultFromMemoryDc    // the default font of a new memory DC, as an image graphics' DC has
+    };
+
     SavedStacks* m_stacks = nullptr; // null until SetupGdip
     LArray<uint32_t> m_savedStates;  // GDI+ graphics states, room for 10 at first
+    DefaultFontSource m_defaultFontSource = kNoDefaultFont;
+    LOGFONTW m_defaultLogFont{};
 
     void Note(int status);
     void FreeStacks();

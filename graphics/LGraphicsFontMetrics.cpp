@@ -5,7 +5,7 @@
 
 float LGraphics::GetFontAscent()
 {
-    if (!graphics || !font)
+    if (!graphics || !TextFont())
         return 0.0f;
     GpFontFamily* family = nullptr;
     if (GdipGetFamily(font, &family) != Ok || !family)

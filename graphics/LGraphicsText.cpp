@@ -38,7 +38,7 @@ int UnitsOfCharacters(const wchar_t* text, int characters)
 void LGraphics::DrawTextWith(const wchar_t* text, int length, const LRectF& edges, GpStringFormat* format,
                              GpBrush* brush)
 {
-    if (!graphics || !font || !brush || !text)
+    if (!graphics || !TextFont() || !brush || !text)
         return;
     const RectF layout(edges.left, edges.top, edges.right - edges.left, edges.bottom - edges.top);
     Note(GdipDrawString(graphics, text, length, font, &layout, format, brush));
@@ -47,7 +47,7 @@ void LGraphics::DrawTextWith(const wchar_t* text, int length, const LRectF& edge
 void LGraphics::MeasureWith(const wchar_t* text, int length, const LRectF& layout, GpStringFormat* format, float* width,
                             float* height)
 {
-    if (!graphics || !font || !text)
+    if (!graphics || !TextFont() || !text)
         return;
     const RectF area(layout.left, layout.top, layout.right - layout.left, layout.bottom - layout.top);
     RectF box(0, 0, 0, 0);
@@ -143,7 +143,7 @@ void LGraphics::DrawStringAtPoint(LPointF origin, const wchar_t* text, int chara
 void LGraphics::DrawStringAsPath(const wchar_t* text, LPointF origin, const LTextFormat& layout,
                                  const LBrushHolder* outline, const LBrushHolder* fill, float outlineWidth)
 {
-    if (!graphics || !font || !text)
+    if (!graphics || !TextFont() || !text)
         return;
     GpFontFamily* family = nullptr;
     if (GdipGetFamily(font, &family) != Ok)

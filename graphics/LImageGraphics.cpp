@@ -5,20 +5,6 @@
 
 #include "imaging/LImage.h"
 
-namespace {
-
-// The graphics' font comes from a memory DC, which holds the same default font as the DC of an image
-// graphics: asking the graphics itself for its DC copies every pixel out and back under Wine.
-void SetupWithMemoryFont(LGraphics& context)
-{
-    HDC memory = CreateCompatibleDC(nullptr);
-    context.SetupGdip(memory);
-    if (memory)
-        DeleteDC(memory);
-}
-
-} // namespace
-
 LImageGraphics::LImageGraphics(LImage& image)
 {
     width = image.format.width;
@@ -28,7 +14,7 @@ LImageGraphics::LImageGraphics(LImage& image)
     GpGraphics* made = nullptr;
     if (bitmap && GdipGetImageGraphicsContext(bitmap, &made) == Ok)
         graphics = made;
-    SetupWithMemoryFont(*this);
+    SetupWithMemoryFont();
 }
 
 LImageGraphics::~LImageGraphics()
@@ -45,8 +31,17 @@ bool LImageGraphics::Recreate()
     GpGraphics* made = nullptr;
     if (bitmap && GdipGetImageGraphicsContext(bitmap, &made) == Ok)
         graphics = made;
-    SetupWithMemoryFont(*this);
+    SetupWithMemoryFont();
     return graphics != nullptr;
+}
+
+void LImageGraphics::SetupWithMemoryFont()
+{
+    SetupGdip();
+    // The default font comes from a memory DC, which holds the same default font as the DC of an image
+    // graphics: asking the graphics itself for its DC copies every pixel out and back under Wine.
+    if (graphics)
+        m_defaultFontSource = kDefaultFromMemoryDc;
 }
 
 int LImageGraphics::GetSize(int& widthOut, int& heightOut) const

@@ -19,4 +19,7 @@ public:
     bool Recreate();
 
     int GetSize(int& widthOut, int& heightOut) const override;
+
+private:
+    void SetupWithMemoryFont();
 };

@@ -35,7 +35,7 @@ LTextMeasurer::~LTextMeasurer()
 
 void LTextMeasurer::MeasureRange(float* width, float* height, const wchar_t* text, int units)
 {
-    if (!graphics || !font)
+    if (!graphics || !TextFont())
         return;
     if (units <= 0 || !text) {
         MeasureRange(width, height, L"A", 1);

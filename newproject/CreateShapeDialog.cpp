@@ -1,5 +1,6 @@
 #include "newproject/CreateShapeDialog.h"
 
+#include "foundation/settings/MeasureUnits.h"
 #include "foundation/text/LFormat.h"
 #include "foundation/text/TextHelpers.h"
 #include "newproject/ShapeSizeUnits.h"
@@ -34,7 +35,7 @@ bool CreateShapeDialog::Run(HWND owner)
 
 void CreateShapeDialog::OnInitDialog()
 {
-    m_unit = ReadDefaultMeasureUnit();
+    m_unit = ReadDefaultUnit();
     m_name[0] = static_cast<wchar_t>(towupper(m_name[0]));
     FormatToBufferW(m_title, 300, L"Create %s", m_name);
     SetText(m_title);

@@ -1,5 +1,6 @@
 #include "newproject/ResizeUnits.h"
 
+#include "foundation/settings/MeasureUnits.h"
 #include "newproject/SizeUnits.h"
 
 const wchar_t* const kResizeUnitTexts[kResizeUnitCount] = {L"Pixels", L"Percentage", L"Inches", L"Millimeters",
@@ -7,7 +8,7 @@ const wchar_t* const kResizeUnitTexts[kResizeUnitCount] = {L"Pixels", L"Percenta
 
 int DefaultResizeUnit()
 {
-    switch (ReadDefaultMeasureUnit()) {
+    switch (ReadDefaultUnit()) {
     case 0:
         return kResizeInches;
     case 1:

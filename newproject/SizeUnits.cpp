@@ -1,7 +1,6 @@
 #include "newproject/SizeUnits.h"
 
 #include "foundation/geometry/LNumeric.h"
-#include "foundation/settings/LSettings.h"
 
 namespace {
 
@@ -20,9 +19,4 @@ double PixelsPerCentimetre(double resolution)
 double PixelsPerMillimetre(double resolution)
 {
     return AtLeastOne(RoundDouble(resolution * kInchesPerMillimetre));
-}
-
-int ReadDefaultMeasureUnit()
-{
-    return ReadSettingInt(L"Options", L"UnitDefault", 0);
 }

@@ -12,6 +12,3 @@ constexpr double kInchesPerMillimetre = 0.03937007874015748;
 double PixelsPerCentimetre(double resolution);
 // max(1, RoundDouble(resolution x kInchesPerMillimetre)).
 double PixelsPerMillimetre(double resolution);
-
-// The setting "UnitDefault" of the section "Options": 0 inches, 1 centimetres, 2 millimetres, 3 pixels.
-int ReadDefaultMeasureUnit();

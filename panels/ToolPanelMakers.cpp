@@ -4,11 +4,15 @@
 #include "panels/brushes/BrushPanelMakers.h"
 #include "panels/colour/ColorPickerPanel.h"
 #include "panels/effects/EffectPanelMakers.h"
+#include "panels/images/ImageOptionsPanel.h"
+#include "panels/info/InformationPanel.h"
 #include "panels/text/TextPanelMakers.h"
 #include "panels/paths/BezierOptionsPanel.h"
 #include "panels/paths/PolylineOptionsPanel.h"
+#include "panels/pictures/PicturePanelMakers.h"
 #include "panels/strokes/StrokePanelMaker.h"
 #include "panels/colours/ColourPickerInstall.h"
+#include "panels/crop/CropOptionsPanel.h"
 #include "panels/selection/SelectionPanels.h"
 #include "panels/shapes/ShapePanelMaker.h"
 #include "tools/ToolPanelHost.h"
@@ -38,6 +42,12 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
         return new (std::nothrow) RotateToolPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     case kCenterGuidePanelId:
         return new (std::nothrow) CenterGuidePanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kInformationPanelIdentifier:
+        return new (std::nothrow) InformationPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kImageOptionsPanelIdentifier:
+        return new (std::nothrow) ImageOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
+    case kCropOptionsPanelId:
+        return new (std::nothrow) CropOptionsPanel(host.Handle() ? host.Handle() : host.EditorWindow());
     case kLayerListPanelId:
         return new (std::nothrow) LayerListPanel(host.Handle() ? host.Handle() : host.EditorWindow(), host.Selection());
     default:
@@ -48,6 +58,8 @@ OptionPanel* MakeToolPanel(const ToolPanelRow& row, ToolPanelHost& host)
         if (OptionPanel* p = MakeEffectPanel(row, host))
             return p;
         if (OptionPanel* p = MakeTextPanel(row, host))
+            return p;
+        if (OptionPanel* p = MakePicturePanel(row, host))
             return p;
         return nullptr;
     }

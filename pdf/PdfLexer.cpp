@@ -34,9 +34,12 @@ int HexValue(uint8_t c)
     return -1;
 }
 
+// A failed allocation (null object) gives no token, which ends every reader's loop.
 PdfToken MakeToken(int kind, PdfObject* object, size_t offset)
 {
     PdfToken token;
+    if (object == nullptr)
+        return token;
     token.kind = kind;
     token.object = object;
     token.offset = offset;
@@ -176,6 +179,8 @@ PdfToken PdfLexer::ReadNumber()
 PdfToken PdfLexer::ReadLiteralString()
 {
     auto* string = new PdfString();
+    if (string == nullptr)
+        return EndAfterFailedAllocation();
     PdfToken token = MakeToken(kPdfString, string, m_tokenStart);
     int depth = 1;
     while (m_position < m_length) {
@@ -229,9 +234,19 @@ PdfToken PdfLexer::ReadLiteralString()
     return token;
 }
 
+PdfToken PdfLexer::EndAfterFailedAllocation()
+{
+    m_position = m_length;
+    m_pending.clear();
+    m_peekCount = 0;
+    return PdfToken();
+}
+
 PdfToken PdfLexer::ReadName()
 {
     auto* name = new PdfName();
+    if (name == nullptr)
+        return EndAfterFailedAllocation();
     PdfToken token = MakeToken(kPdfName, name, m_tokenStart);
     size_t count = 0;
     while (m_position < m_length && count < 519) {
@@ -263,6 +278,8 @@ PdfToken PdfLexer::ReadHexString()
 {
     // Scanned in one pass: bytes that end before ">" give no token, as any other byte does.
     auto* string = new PdfString();
+    if (string == nullptr)
+        return EndAfterFailedAllocation();
     PdfToken token = MakeToken(kPdfString, string, m_tokenStart);
     string->hex = true;
     int high = -1;
@@ -315,6 +332,8 @@ PdfToken PdfLexer::ReadProcedure()
         }
     }
     auto* text = new PdfString(m_bytes + start, (end < m_position ? end : m_position) - start);
+    if (text == nullptr)
+        return EndAfterFailedAllocation();
     text->valid = true;
     return MakeToken(kPdfProcedure, text, m_tokenStart);
 }
@@ -355,6 +374,8 @@ PdfPtr<PdfArray> ParseArray(PdfLexer& lexer, PdfFile* file, bool afterBracket, i
     if (depth >= kPdfMaxDepth)
         return nullptr;
     PdfPtr<PdfArray> array(new PdfArray(file));
+    if (!array)
+        return nullptr;
     array->valid = true;
     for (;;) {
         PdfToken token = lexer.NextToken();
@@ -372,7 +393,8 @@ PdfPtr<PdfArray> ParseArray(PdfLexer& lexer, PdfFile* file, bool afterBracket, i
             array->Append(nested);
         } else if (token.kind == kPdfKeyword) {
             PdfPtr<PdfArray> empty(new PdfArray(file));
-            empty->valid = true;
+            if (empty)
+                empty->valid = true;
             return empty;
         } else if (token.kind == kPdfInteger) {
             PdfObjectPtr reference;
@@ -390,6 +412,8 @@ PdfPtr<PdfDictionary> ParseDictionary(PdfLexer& lexer, PdfFile* file, int depth)
     if (depth >= kPdfMaxDepth)
         return nullptr;
     PdfPtr<PdfDictionary> dictionary(new PdfDictionary(file));
+    if (!dictionary)
+        return nullptr;
     dictionary->valid = true;
     while (!lexer.AtEnd()) {
         PdfToken key = lexer.NextToken();

@@ -52,6 +52,8 @@ public:
 private:
     PdfToken ReadLiteralString();
     PdfToken ReadHexString();
+    // A failed allocation: the lexer stands at the end, so that no reader loops on the same bytes.
+    PdfToken EndAfterFailedAllocation();
     PdfToken ReadName();
     PdfToken ReadNumber();
     PdfToken ReadProcedure();

@@ -17,6 +17,16 @@ bool IsHostCharacter(wchar_t c)
 
 } // namespace
 
+bool IsHostNameText(const wchar_t* text)
+{
+    if (!text || !text[0])
+        return false;
+    for (const wchar_t* c = text; *c; ++c)
+        if (!IsHostCharacter(*c))
+            return false;
+    return true;
+}
+
 void ReadComponentHost(ComponentHost which, char* host)
 {
     const wchar_t* builtIn = L"www.qibsoftware.com";
@@ -30,10 +40,7 @@ void ReadComponentHost(ComponentHost which, char* host)
     }
     wchar_t stored[260] = {};
     ReadSettingString(L"Services", setting, L"", stored);
-    bool usable = stored[0] != 0;
-    for (const wchar_t* c = stored; *c && usable; ++c)
-        usable = IsHostCharacter(*c);
-    WideToUtf8(usable ? stored : builtIn, host, 260);
+    WideToUtf8(IsHostNameText(stored) ? stored : builtIn, host, 260);
 }
 
 namespace {

@@ -14,6 +14,8 @@ enum class ComponentHost {
 // The host text (UTF-8) into 260 bytes. A stored value with characters a host name cannot hold
 // ("/", "@", blanks and the like) is ignored in favour of the built-in host.
 void ReadComponentHost(ComponentHost which, char* host);
+// True for a non-empty text of the characters a host (and port) may hold: letters, digits, ".", "-", ":".
+bool IsHostNameText(const wchar_t* text);
 
 // "https://<web host>/components/<name>.exe", the address the browser fallback opens, into
 // 260 characters.

@@ -6,26 +6,3 @@ void RunRelatedProgramInstaller(uint32_t mask)
 {
     RunRelatedInstallTray(mask);
 }
-
-void SuiteExtensionLookup()
-{}
-
-bool RunRatingPromptDialog()
-{
-    return true;
-}
-
-void ShowRatingPrompt()
-{}
-
-void ShowThanksPage()
-{}
-
-void WeeklyThanksCheck()
-{}
-
-void RecordCommandUsage(int)
-{}
-
-void EndOfRunBookkeeping(bool, bool)
-{}

@@ -18,7 +18,12 @@ InstallStepFunction SetInstallStepFunction(InstallStepFunction function);
 //   "file-type"              extension: the type registered for the installed program, made the default;
 //   "shell-registration"     the "Edit with" verb, and the shell menu extension on Windows 11;
 //   "register-task"          "suffix|program path|arguments|seconds from now": a scheduled task;
-// and their removals "remove-file-types", "remove-shortcuts", "remove-suite-entries",
-// "remove-toast-activator", "remove-tasks-and-shell-registration", "remove-capabilities".
+//   "suite-extensions"       program path: the hand-overs to the maker's other programs and the suite's
+//                            Start-menu shortcuts (setup/SuiteExtensions.h);
+//   "remove-hand-over"       program path (null: the installed one): before installing, the older
+//                            hand-over registrations;
+// and their removals "remove-file-types", "remove-shortcuts", "remove-suite-extensions" (program
+// folder), "remove-suite-entries", "remove-toast-activator", "remove-tasks-and-shell-registration",
+// "remove-capabilities".
 // False for any other step.
 bool RunShellRegistrationStep(const wchar_t* step, const wchar_t* argument);

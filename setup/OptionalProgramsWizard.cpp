@@ -27,9 +27,9 @@ constexpr int kRowAreaAbove = 10;
 constexpr int kRowAreaBelow = 28;
 
 // Progress page items (its heading and text are the wizard header's).
-constexpr int kProgressBarItem = 120;
-constexpr int kProgressLine0Item = 121;
-constexpr int kProgressLine1Item = 122;
+constexpr int kRelatedProgressBarItem = 120;
+constexpr int kRelatedProgressLine0Item = 121;
+constexpr int kRelatedProgressLine1Item = 122;
 
 // A child in the page's font, placed in dialog units.
 HWND AddControl(LWindow& window, int id, const wchar_t* className, DWORD style, const wchar_t* text, int x, int y,
@@ -346,7 +346,7 @@ int OfferOptionalExtrasDialog(HWND owner)
 }
 
 RelatedProgramsProgressDialog::RelatedProgramsProgressDialog()
-        : ProgressWizardPage(kProgressBarItem, kProgressLine0Item, kProgressLine1Item, 0)
+        : ProgressWizardPage(kRelatedProgressBarItem, kRelatedProgressLine0Item, kRelatedProgressLine1Item, 0)
 {}
 
 bool RelatedProgramsProgressDialog::InitPage(int height)
@@ -356,9 +356,9 @@ bool RelatedProgramsProgressDialog::InitPage(int height)
 
 void RelatedProgramsProgressDialog::OnInitDialog()
 {
-    AddControl(*this, kProgressLine0Item, L"Static", SS_LEFT | SS_NOPREFIX, L"", 7, 40, 300, 10);
-    AddControl(*this, kProgressBarItem, PROGRESS_CLASSW, 0, L"", 7, 54, 300, 12);
-    AddControl(*this, kProgressLine1Item, L"Static", SS_LEFT | SS_NOPREFIX, L"", 7, 70, 300, 10);
+    AddControl(*this, kRelatedProgressLine0Item, L"Static", SS_LEFT | SS_NOPREFIX, L"", 7, 40, 300, 10);
+    AddControl(*this, kRelatedProgressBarItem, PROGRESS_CLASSW, 0, L"", 7, 54, 300, 12);
+    AddControl(*this, kRelatedProgressLine1Item, L"Static", SS_LEFT | SS_NOPREFIX, L"", 7, 70, 300, 10);
     ProgressWizardPage::OnInitDialog();
 }
 

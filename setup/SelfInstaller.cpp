@@ -300,6 +300,12 @@ bool GetInstalledProgramPath(wchar_t* out)
     return ReadInstallerPathSetting(HKEY_LOCAL_MACHINE, out);
 }
 
+bool GetThisProcessInstallFolder(wchar_t* out)
+{
+    wcscpy(out, g_installFolder);
+    return out[0] != 0;
+}
+
 bool IsPerUserInstallation()
 {
     return g_perUser;

@@ -52,6 +52,9 @@ bool DetermineInstallFolder(wchar_t* out);
 // one was found.
 // (IsInstalledByAdmin, the setting "InstalledByAdmin", is setup/FileTypes.h's.)
 bool GetInstalledProgramPath(wchar_t* out);
+// The install folder this process determined (it runs as the installer); false (out empty) otherwise.
+// Nothing is read from the settings, whose machine-wide key every user may write.
+bool GetThisProcessInstallFolder(wchar_t* out);
 // True once this process installs, or found an installation, for the current user only.
 bool IsPerUserInstallation();
 

@@ -90,16 +90,16 @@ constexpr int kSheetBack = 0x3023;
 constexpr int kSheetNext = 0x3024;
 constexpr int kSheetFinish = 0x3025;
 
-constexpr int kPageWidth = 325;
-constexpr int kPageHeight = 167;
-constexpr int kTallPageHeight = 202;
+constexpr int kSetupPageWidth = 325;
+constexpr int kSetupPageHeight = 167;
+constexpr int kSetupTallPageHeight = 202;
 constexpr int kLanguagePageHeight = 166;
 
 const wchar_t* g_testLanguage = nullptr;
 
-int PageWidth()
+int SetupPageWidth()
 {
-    return IsWindowsVistaOrLater() ? kPageWidth : kPageWidth + 22;
+    return IsWindowsVistaOrLater() ? kSetupPageWidth : kSetupPageWidth + 22;
 }
 
 HWND AddItem(LWindow& window, int id, const wchar_t* className, DWORD style, const wchar_t* text, int x, int y,
@@ -236,12 +236,12 @@ public:
                            static_cast<wchar_t>(towlower(kInstallLanguageTable[row].code[1])), 0};
         m_texts = GetInstallLanguageTexts(code);
     }
-    bool InitPage() { return InitInMemorySized(L"Language Selection", L"", kPageWidth, kLanguagePageHeight); }
+    bool InitPage() { return InitInMemorySized(L"Language Selection", L"", kSetupPageWidth, kLanguagePageHeight); }
     void OnInitDialog() override
     {
         const bool vista = IsWindowsVistaOrLater();
         const int margin = vista ? 0 : 7;
-        const int width = kPageWidth - 2 * margin;
+        const int width = kSetupPageWidth - 2 * margin;
         const int questionHeight = PageTextHeight(m_window, m_texts->question, width);
         AddItem(*this, kLanguageQuestionItem, L"Static", SS_LEFT, m_texts->question, margin, 7, width, questionHeight);
         wchar_t text[MAX_PATH];
@@ -315,7 +315,7 @@ public:
     {
         const bool vista = IsWindowsVistaOrLater();
         return InitInMemorySized(vista ? L"Quorvel Graphic Design Software by Qib Software" : L"Quorvel",
-                                 vista ? L"" : L"by Qib Software", PageWidth(), m_height);
+                                 vista ? L"" : L"by Qib Software", SetupPageWidth(), m_height);
     }
     bool Refused() const { return m_refused; }
     void OnInitDialog() override
@@ -323,7 +323,7 @@ public:
         const bool vista = IsWindowsVistaOrLater();
         const int left = vista ? 0 : 22;
         const int right = vista ? 13 : 23;
-        const int width = PageWidth() - left - right;
+        const int width = SetupPageWidth() - left - right;
         const wchar_t* thanks = L"Thank you for installing Quorvel. ";
         const int top = vista ? 0 : 4;
         const int textHeight = PageTextHeight(m_window, thanks, width);
@@ -499,11 +499,11 @@ public:
     InstallProgressWindow(HWND* instanceWindow, InstallThread& thread, int height)
             : m_instance(instanceWindow), m_thread(thread), m_height(height)
     {}
-    bool InitPage() { return InitInMemorySized(L"Installing Quorvel", L"", PageWidth(), m_height); }
+    bool InitPage() { return InitInMemorySized(L"Installing Quorvel", L"", SetupPageWidth(), m_height); }
     void OnInitDialog() override
     {
         const int margin = IsWindowsVistaOrLater() ? 0 : 7;
-        const int width = PageWidth() - 2 * margin;
+        const int width = SetupPageWidth() - 2 * margin;
         AddItem(*this, kProgressWaitItem, L"Static", SS_LEFT, L"Please wait...", margin, 7, width, 10);
         AddItem(*this, kProgressNoteItem, L"Static", SS_LEFT, L"Quorvel is installing and will be ready to use soon.",
                 margin, 17, width, 10);
@@ -630,7 +630,7 @@ SetupWizardResult RunSetupWizard(HWND instanceWindow, InstallThread& thread)
     SetRelatedProgramSelection(0);
     int offered[kMostOfferedRows] = {};
     const int relatedRows = BuildOfferedRelatedRows(offered);
-    const int height = relatedRows >= kMostOfferedRows ? kTallPageHeight : kPageHeight;
+    const int height = relatedRows >= kMostOfferedRows ? kSetupTallPageHeight : kSetupPageHeight;
     wchar_t language[16];
     GetSetupUserLanguage(language, 16);
     const int languageRow = FindOfferedInstallLanguage(language);

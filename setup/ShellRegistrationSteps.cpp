@@ -6,8 +6,10 @@
 #include "foundation/text/TextHelpers.h"
 #include "setup/FileTypes.h"
 #include "setup/ScheduledTasks.h"
+#include "setup/SelfInstaller.h"
 #include "setup/ShellMenuPackage.h"
 #include "setup/Shortcuts.h"
+#include "setup/SuiteExtensions.h"
 #include "setup/ToastNotifications.h"
 
 #include <windows.h>
@@ -18,10 +20,16 @@
 
 namespace {
 
-// The running program's own file: what the registrations start is never a path read from settings,
-// whose machine-wide key every user may write.
-void ModulePath(wchar_t* out)
+// The program the registrations start: the copy this process installed when it runs as the installer
+// (which may run from a download folder), else the running program's own file; never a path read from
+// settings, whose machine-wide key every user may write.
+void RegisteredProgramPath(wchar_t* out)
 {
+    wchar_t folder[MAX_PATH];
+    if (GetThisProcessInstallFolder(folder)) {
+        JoinPath(out, folder, L"quorvel.exe");
+        return;
+    }
     out[0] = 0;
     GetModuleFileNameW(nullptr, out, MAX_PATH);
     out[MAX_PATH - 1] = 0;
@@ -52,7 +60,7 @@ bool NotificationShortcutStep(const wchar_t* program)
     if (!program || !program[0])
         return false;
     wchar_t self[MAX_PATH];
-    ModulePath(self);
+    RegisteredProgramPath(self);
     WriteToastActivatorServer(self);
     const bool desktop = CreateDesktopShortcut(program);
     const bool startMenu = CreateStartMenuShortcut(program);
@@ -64,7 +72,7 @@ bool FileTypeStep(const wchar_t* extension)
     if (!extension || extension[0] != L'.')
         return false;
     wchar_t self[MAX_PATH];
-    ModulePath(self);
+    RegisteredProgramPath(self);
     RegisterFileTypeAndDefault(extension, kProjectTypeDescription, self, 0);
     return true;
 }
@@ -72,7 +80,7 @@ bool FileTypeStep(const wchar_t* extension)
 bool ShellRegistrationStep()
 {
     wchar_t self[MAX_PATH];
-    ModulePath(self);
+    RegisteredProgramPath(self);
     AddEditWithEntries(self);
     if (IsWindows11OrLater())
         InstallShellMenuExtension();
@@ -92,6 +100,45 @@ bool RemoveShortcutsStep(const wchar_t* programFolder)
     } else {
         DeleteSuiteShortcuts();
     }
+    return true;
+}
+
+// The program path given, else the installed program; false when neither is known.
+bool ProgramPathOr(const wchar_t* argument, wchar_t* out)
+{
+    if (argument && argument[0]) {
+        CopyToBufferW(out, argument, MAX_PATH);
+        return true;
+    }
+    return GetInstalledExePath(out);
+}
+
+bool SuiteExtensionsStep(const wchar_t* program)
+{
+    if (program && program[0])
+        RegisterSuiteExtensionsFor(program);
+    else
+        RegisterSuiteExtensions();
+    return true;
+}
+
+bool RemoveHandOverStep(const wchar_t* program)
+{
+    wchar_t path[MAX_PATH];
+    if (!ProgramPathOr(program, path))
+        return false;
+    RemoveHandOverRegistrations(path);
+    return true;
+}
+
+bool RemoveSuiteExtensionsStep(const wchar_t* programFolder)
+{
+    wchar_t path[MAX_PATH];
+    if (programFolder && programFolder[0])
+        JoinPath(path, programFolder, L"quorvel.exe");
+    else if (!GetInstalledExePath(path))
+        return false;
+    UnregisterSuiteExtensionsFor(path);
     return true;
 }
 
@@ -120,6 +167,12 @@ bool RunShellRegistrationStep(const wchar_t* step, const wchar_t* argument)
         return ShellRegistrationStep();
     if (wcscmp(step, L"register-task") == 0)
         return RegisterTaskStep(argument);
+    if (wcscmp(step, L"suite-extensions") == 0)
+        return SuiteExtensionsStep(argument);
+    if (wcscmp(step, L"remove-hand-over") == 0)
+        return RemoveHandOverStep(argument);
+    if (wcscmp(step, L"remove-suite-extensions") == 0)
+        return RemoveSuiteExtensionsStep(argument);
     if (wcscmp(step, L"remove-file-types") == 0) {
         RemoveEditWithEntries();
         UnregisterAllFileTypes();

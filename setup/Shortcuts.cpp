@@ -27,19 +27,27 @@ constexpr int kSuiteIconResource = 910;
 
 const ShortcutFolders* g_folders = nullptr;
 
-enum FolderSlot { kCommonDesktop, kUserDesktop, kCommonPrograms, kUserPrograms };
+enum FolderSlot { kCommonDesktop, kUserDesktop, kCommonPrograms, kUserPrograms, kUserProfile, kFavorites };
 
 bool GetFolder(FolderSlot slot, wchar_t* out)
 {
     out[0] = 0;
     if (g_folders) {
         const wchar_t* folders[] = {g_folders->commonDesktop, g_folders->userDesktop, g_folders->commonPrograms,
-                                    g_folders->userPrograms};
+                                    g_folders->userPrograms,  g_folders->userProfile, g_folders->favorites};
         CopyToBufferW(out, folders[slot] ? folders[slot] : L"", MAX_PATH);
         return out[0] != 0;
     }
-    const int ids[] = {CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS};
-    return SUCCEEDED(SHGetFolderPathW(nullptr, ids[slot], nullptr, SHGFP_TYPE_CURRENT, out)) && out[0];
+    const int ids[] = {CSIDL_COMMON_DESKTOPDIRECTORY,
+                       CSIDL_DESKTOPDIRECTORY,
+                       CSIDL_COMMON_PROGRAMS,
+                       CSIDL_PROGRAMS,
+                       CSIDL_PROFILE,
+                       CSIDL_FAVORITES};
+    if (SUCCEEDED(SHGetFolderPathW(nullptr, ids[slot], nullptr, SHGFP_TYPE_CURRENT, out)) && out[0])
+        return true;
+    out[0] = 0;
+    return false;
 }
 
 struct LinkDetails {
@@ -59,9 +67,10 @@ bool SaveLink(const wchar_t* linkPath, const LinkDetails& details)
     if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                    reinterpret_cast<void**>(&link)))) {
         link->SetPath(details.target);
-        if (details.arguments)
+        if (details.arguments && details.arguments[0])
             link->SetArguments(details.arguments);
-        link->SetDescription(details.description);
+        if (details.description && details.description[0])
+            link->SetDescription(details.description);
         if (details.iconPath)
             link->SetIconLocation(details.iconPath, details.icon);
         if (details.appIdentity)
@@ -137,6 +146,17 @@ bool CreateShellLink(const wchar_t* linkPath, const wchar_t* target)
 {
     const LinkDetails details = {target, nullptr, kProgramDescription, nullptr, 0, true};
     return SaveLink(linkPath, details);
+}
+
+bool CreateShortcutEx(const wchar_t* linkPath, const wchar_t* target, const wchar_t* arguments,
+                      const wchar_t* description, const wchar_t* iconPath, int icon)
+{
+    const LinkDetails details = {target, arguments, description, iconPath && iconPath[0] ? iconPath : nullptr,
+                                 icon,   false};
+    if (!SaveLink(linkPath, details))
+        return false;
+    SHChangeNotify(SHCNE_UPDATEIMAGE, SHCNF_PATHW, linkPath, nullptr);
+    return true;
 }
 
 bool CreateDesktopShortcut(const wchar_t* target)
@@ -225,4 +245,9 @@ void DeleteSuiteShortcutsOf(const wchar_t* program)
 void SetShortcutFoldersForTesting(const ShortcutFolders* folders)
 {
     g_folders = folders;
+}
+
+bool GetShortcutFolder(ShortcutFolder which, wchar_t* out)
+{
+    return GetFolder(static_cast<FolderSlot>(which), out);
 }

@@ -39,6 +39,7 @@ bool g_runtimeLoaded = false;
 volatile bool g_activated = false;
 bool (*g_startProgram)(const wchar_t* commandLine) = nullptr;
 wchar_t g_registeredClassId[260] = {};
+DWORD g_registrationCookie = 0;
 
 bool RuntimeTableFilled()
 {
@@ -326,11 +327,21 @@ void RegisterToastActivator()
                                             REGCLS_MULTIPLEUSE | REGCLS_SUSPENDED, &cookie))) {
             CoResumeClassObjects();
             CopyToBufferW(g_registeredClassId, classText, 260);
+            g_registrationCookie = cookie;
         }
         factory->Release();
     }
     if (SUCCEEDED(com))
         CoUninitialize();
+}
+
+void RevokeToastActivator()
+{
+    if (!g_registeredClassId[0])
+        return;
+    CoRevokeClassObject(g_registrationCookie);
+    g_registrationCookie = 0;
+    g_registeredClassId[0] = 0;
 }
 
 void RunToastActivationLoop()

@@ -64,6 +64,8 @@ void WriteToastActivatorServer(const wchar_t* executablePath);
 void RemoveToastActivatorServer();
 // Registers the activator's class object for the process (once per class id).
 void RegisterToastActivator();
+// Revokes that registration (the program's end); nothing when none was made.
+void RevokeToastActivator();
 // The process mode "-systemnotifyevent": registers the activator and dispatches messages until the
 // queue quits or a toast activated the program.
 void RunToastActivationLoop();

@@ -142,8 +142,8 @@ constexpr int kFeedbackIconItem = 416;
 constexpr int kFeedbackInformationItem = 417;
 constexpr int kFeedbackLinkItem = 418;
 
-HWND AddItem(LWindow& window, int id, const wchar_t* className, DWORD style, const wchar_t* text, int x, int y,
-             int width, int height, DWORD exStyle = 0)
+HWND AddUninstallItem(LWindow& window, int id, const wchar_t* className, DWORD style, const wchar_t* text, int x, int y,
+                      int width, int height, DWORD exStyle = 0)
 {
     HWND item = window.CreateChildControl(text, id, className, WS_CHILD | WS_VISIBLE | style, exStyle);
     window.MoveItemInDialogUnits(id, x, y, width, height);
@@ -159,7 +159,8 @@ public:
     explicit UninstallConfirmPage(UninstallWizardState& state) : m_state(state) {}
     void OnInitDialog() override
     {
-        AddItem(*this, kConfirmTextItem, L"Static", SS_LEFT,
+        AddUninstallItem(
+                *this, kConfirmTextItem, L"Static", SS_LEFT,
                 L"Quorvel Graphic Design Software will be removed from your computer: the program, its shortcuts, "
                 L"file types and settings.\r\n\r\nClick Next to uninstall Quorvel, or Cancel to keep it.",
                 7, 7, 304, 60);
@@ -179,29 +180,31 @@ public:
     explicit LUninstallFeedbackDlg(UninstallWizardState& state) : m_state(state) {}
     void OnInitDialog() override
     {
-        AddItem(*this, kFeedbackIntroItem, L"Static", SS_LEFT,
+        AddUninstallItem(
+                *this, kFeedbackIntroItem, L"Static", SS_LEFT,
                 L"Please let us know why you are uninstalling. This is sent to our server anonymously and is used "
                 L"to help us make Quorvel better.",
                 7, 2, 304, 18);
-        AddItem(*this, kFeedbackNoItem, L"Button", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP,
-                L"No, I don't want to tell you", 7, 22, 304, 10);
-        AddItem(*this, kFeedbackYesItem, L"Button", BS_AUTORADIOBUTTON, L"Yes, send these comments to developers", 7,
-                33, 304, 10);
-        HWND list = AddItem(*this, kFeedbackReasonItem, L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, L"",
-                            17, 45, 200, 100);
+        AddUninstallItem(*this, kFeedbackNoItem, L"Button", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP,
+                         L"No, I don't want to tell you", 7, 22, 304, 10);
+        AddUninstallItem(*this, kFeedbackYesItem, L"Button", BS_AUTORADIOBUTTON,
+                         L"Yes, send these comments to developers", 7, 33, 304, 10);
+        HWND list = AddUninstallItem(*this, kFeedbackReasonItem, L"ComboBox",
+                                     CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, L"", 17, 45, 200, 100);
         SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"[Click to select reason]"));
         for (const UninstallReason& reason : kUninstallReasons)
             SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(reason.text));
         SendMessageW(list, CB_SETCURSEL, 0, 0);
-        AddItem(*this, kFeedbackHintItem, L"Static", SS_LEFT, L"", 17, 60, 294, 9);
-        HWND comment = AddItem(*this, kFeedbackCommentItem, L"Edit",
-                               ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, L"", 17, 70,
-                               294, 40, WS_EX_CLIENTEDGE);
+        AddUninstallItem(*this, kFeedbackHintItem, L"Static", SS_LEFT, L"", 17, 60, 294, 9);
+        HWND comment = AddUninstallItem(*this, kFeedbackCommentItem, L"Edit",
+                                        ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, L"",
+                                        17, 70, 294, 40, WS_EX_CLIENTEDGE);
         SendMessageW(comment, EM_LIMITTEXT, kMostCommentCharacters, 0);
-        HWND icon = AddItem(*this, kFeedbackIconItem, L"Static", SS_ICON, L"", 17, 70, 12, 12);
+        HWND icon = AddUninstallItem(*this, kFeedbackIconItem, L"Static", SS_ICON, L"", 17, 70, 12, 12);
         SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_INFORMATION)), 0);
-        AddItem(*this, kFeedbackInformationItem, L"Static", SS_LEFT, L"", 35, 70, 276, 30);
-        AddItem(*this, kFeedbackLinkItem, L"SysLink", WS_TABSTOP, L"<a>Qib Software home page</a>", 35, 102, 200, 9);
+        AddUninstallItem(*this, kFeedbackInformationItem, L"Static", SS_LEFT, L"", 35, 70, 276, 30);
+        AddUninstallItem(*this, kFeedbackLinkItem, L"SysLink", WS_TABSTOP, L"<a>Qib Software home page</a>", 35, 102,
+                         200, 9);
         CheckDlgButton(m_window, kFeedbackYesItem, BST_CHECKED);
         ShowReason(0);
     }

@@ -5,7 +5,10 @@
 #include "foundation/system/RunUnelevated.h"
 #include "foundation/system/WindowsVersion.h"
 #include "net/SignInCallback.h"
+#include "setup/FeedbackPages.h"
 #include "setup/InstallModes.h"
+#include "setup/RunExitPrompts.h"
+#include "setup/UsageFeedback.h"
 #include "shell/ApplicationState.h"
 #include "shell/InstanceHandOff.h"
 #include "shell/ShellStubs.h"
@@ -75,7 +78,7 @@ AppMainWindow::AppMainWindow()
     const ApplicationRunHooks& hooks = CurrentApplicationRunHooks();
     if (hooks.makeCommandWindow)
         m_commandWindow = hooks.makeCommandWindow(*this);
-    m_startTime = time(nullptr);
+    m_run = StartRunRecord();
     wcscpy(m_defaultHomePage, kProductHomePage);
     wcscpy(m_homePage, kProductHomePage);
     m_activityTimerWindow =
@@ -151,7 +154,7 @@ INT_PTR AppMainWindow::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
         EndRunLock();
         SetApplicationState(kAppStateDestroyed);
         SavePlacement(L"MainWindow");
-        EndOfRunBookkeeping(m_closing, m_forced);
+        RecordRunEnd(m_run);
         PostQuitMessage(0);
         break;
     case WM_MOVE:
@@ -243,6 +246,8 @@ INT_PTR AppMainWindow::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
         if (lparam == 0) {
             m_closing = true;
             m_forced = true;
+        } else {
+            m_run.unfinishedClose = false; // the user's close was accepted
         }
         DestroyWindow(window);
         return 1;
@@ -370,7 +375,7 @@ void AppMainWindow::DispatchFrameCommand(int id, int code)
         break;
     }
     if (!notificationTook) {
-        RecordCommandUsage(id);
+        CountCommandUse(id);
         CountFirstRunActivity();
     }
 }
@@ -380,7 +385,7 @@ bool AppMainWindow::HandleTimer(UINT_PTR id)
     if (id != kThanksTimerId)
         return false;
     KillTimer(Handle(), kThanksTimerId);
-    ShowThanksPage();
+    OpenThanksPage();
     return true;
 }
 
@@ -406,7 +411,7 @@ void CALLBACK AppMainWindow::ActivityTimerProc(HWND window, UINT, UINT_PTR id, D
 {
     KillTimer(window, id);
     auto* frame = reinterpret_cast<AppMainWindow*>(id);
-    WeeklyThanksCheck();
+    CheckThanksForTheWeek();
     frame->m_activityTimerArmed = false;
 }
 

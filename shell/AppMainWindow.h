@@ -4,6 +4,7 @@
 // other command to the editor (OnCommand).
 #pragma once
 
+#include "setup/RunExitPrompts.h"
 #include "shell/AppCommandTarget.h"
 #include "shell/ApplicationRun.h"
 #include "shell/commands/CommandIds.h"
@@ -169,7 +170,8 @@ public:
     bool AskOnClose() const { return m_askOnClose; }
     bool IsForced() const { return m_forced; }
     bool OpenedByHandOff() const { return m_openedByHandOff; }
-    bool PostRunRequest() const { return m_postRunRequest; }
+    // The rating prompt is due once the editor is gone (the ninth normal close).
+    bool PostRunRequest() const { return m_run.ratingRequested; }
     // The caption's feature search field; null while the "Searchbarv2" flag is off.
     SearchBox* FeatureSearchBox() const { return m_searchBox.get(); }
     LFrameCaptionHandler* Caption() const { return m_caption.get(); }
@@ -182,8 +184,8 @@ public:
     bool RouteSearchBoxMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     // The field's redraw requests and a chosen result, whose command runs; true when handled.
     bool HandleSearchBoxNotification(UINT message, WPARAM wparam, LPARAM lparam);
-    void SetPostRunRequest(bool request) { m_postRunRequest = request; }
-    time_t StartTime() const { return m_startTime; }
+    void SetPostRunRequest(bool request) { m_run.ratingRequested = request; }
+    time_t StartTime() const { return static_cast<time_t>(m_run.startTime); }
     const wchar_t* HomePage() const { return m_homePage; }
     bool IsActivityTimerArmed() const { return m_activityTimerArmed; }
     HWND ActivityTimerWindow() const { return m_activityTimerWindow; }
@@ -232,8 +234,7 @@ private:
     bool m_askOnClose = true;
     bool m_forced = false;
     bool m_openedByHandOff = false;
-    bool m_postRunRequest = false;
-    time_t m_startTime = 0;
+    RunRecord m_run;
     wchar_t m_homePage[260] = {};
     wchar_t m_defaultHomePage[260] = {};
     HWND m_activityTimerWindow = nullptr;

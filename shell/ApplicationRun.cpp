@@ -6,6 +6,7 @@
 #include "foundation/system/MessageWindows.h"
 #include "foundation/system/WindowsVersion.h"
 #include "setup/InstallModes.h"
+#include "setup/RatingPrompt.h"
 #include "setup/ScheduledTasks.h"
 #include "setup/ToastNotifications.h"
 #include "shell/AppMainWindow.h"

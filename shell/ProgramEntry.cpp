@@ -10,7 +10,9 @@
 #include "foundation/threads/LNamedMutex.h"
 #include "net/SignInCallback.h"
 #include "setup/FileTypes.h"
+#include "setup/HandOverMode.h"
 #include "setup/InstallModes.h"
+#include "setup/LikeSurvey.h"
 #include "setup/ScheduledTasks.h"
 #include "setup/SelfInstaller.h"
 #include "setup/ToastNotifications.h"
@@ -120,7 +122,7 @@ EntryOutcome InstallSched(const wchar_t* const*, int, int&)
 
 EntryOutcome SurveySched(const wchar_t* const*, int, int&)
 {
-    if (!RunRatingPromptDialog())
+    if (!RunLikeSurvey())
         return EntryOutcome::End;
     RemoveFirstArgument();
     g_startedByReminder = true;
@@ -166,9 +168,9 @@ EntryOutcome Elevated(const wchar_t* const*, int, int& exitCode)
     return EntryOutcome::End;
 }
 
-EntryOutcome ExtFind(const wchar_t* const*, int, int&)
+EntryOutcome ExtFind(const wchar_t* const* arguments, int count, int&)
 {
-    SuiteExtensionLookup();
+    RunHandOver(arguments, count);
     return EntryOutcome::End;
 }
 

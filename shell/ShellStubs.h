@@ -3,7 +3,7 @@
 // rating prompt). Each returns at once with the answer noted, so the run and the frame keep their
 // order of steps; the parts replace them when they come. The installation subsystem's own steps
 // (scheduled tasks, notifications, the rating prompt, usage records, the end-of-run bookkeeping)
-// are its stand-ins in setup/InstallModes.h.
+// are the setup library's own.
 #pragma once
 
 #include <windows.h>

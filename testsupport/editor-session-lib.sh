@@ -46,6 +46,11 @@ editor_seed_settings() {
   local key='HKCU\Software\Qib Software\Quorvel'
   "$emulator" reg add "$key\\Software" /v SVar /d "$svar" /f >/dev/null 2>&1
   "$emulator" reg add "$key\\Settings" /v Runs /d 4 /f >/dev/null 2>&1
+  # The thanks pages count as seen and the optional extras as answered: closing a walk's program opens
+  # no browser and offers nothing.
+  "$emulator" reg add "$key\\Settings" /v Thanks /d 1 /f >/dev/null 2>&1
+  "$emulator" reg add "$key\\Settings" /v ThanksWeekShown /d 1 /f >/dev/null 2>&1
+  "$emulator" reg add 'HKLM\Software\Qib Software\Quorvel\Settings' /v RelatedRuns /d -1 /f >/dev/null 2>&1
   for folder in "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"Qib Software"/Quorvel/Recovery; do
     [ -d "$folder" ] && rm -rf "$folder"
   done

@@ -208,6 +208,11 @@ public:
         (void)rect;
         (void)hasObject;
     }
+    // Information panel: the open project's size in pixels and resolution (pixels per inch).
+    virtual void SetProject(uint32_t width, uint32_t height, int32_t resolution)
+    {
+        (void)width, (void)height, (void)resolution;
+    }
     // Information panel: the pointer's position in pixels and the colour under it (a COLORREF).
     virtual void RefreshMouseAndColour(int32_t x, int32_t y, uint32_t colour)
     {
@@ -229,11 +234,13 @@ public:
     // Crop panel: the width of its preview in pixels, and its reset on every choice of the crop tool.
     virtual void SetPreviewWidth(int pixels) { (void)pixels; }
     virtual void ResetCrop() {}
-    // Crop panel: set up for a crop of the selected area; the frame's size (canvas pixels) shown in its
-    // unit; its pending flag cleared.
+    // Crop panel: its controls enabled for a crop rectangle; the frame's size (canvas pixels) shown in
+    // its unit; its pending flag (a typed size the crop tool took) cleared.
     virtual void SetUpAreaCrop() {}
     virtual void ShowCropSize(int width, int height) { (void)width, (void)height; }
     virtual void ClearCropPending() {}
+    // Crop panel: the project's size in pixels (its "Original" aspect ratio).
+    virtual void SetCropImageSize(int32_t width, int32_t height) { (void)width, (void)height; }
     // Effect panels: a null style gives the panel's defaults; the getters give what the panel shows.
     virtual void LoadShadow(const ShadowStyle* style) { (void)style; }
     virtual void LoadGlow(const GlowStyle* style) { (void)style; }

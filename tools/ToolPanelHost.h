@@ -212,6 +212,11 @@ public:
     // The Information panel, only while it is expanded, shows the pointer's position (pixels) and the
     // colour under it (a COLORREF).
     void UpdateInfoPointer(int32_t x, int32_t y, uint32_t colour);
+    // The Information panel measures in the open project: its size in pixels and its resolution.
+    void SetInfoProject(uint32_t width, uint32_t height, int32_t resolution);
+    // The Image Options panel follows an image's edit tool (Apply and Cancel while it skews, warps or
+    // distorts; its rotation).
+    void SyncImagePanel(Tool* tool);
     // The custom brush panel gets its "Add New Brush" button (3022) once, while it is shown and "Xunf"
     // is on; the panel column is repainted.
     void UpdateAddBrushButton(int32_t type);

@@ -1,5 +1,6 @@
 // ToolPanelHost: the panels made on first use (crop, wand and fill, colorize brush), the floating panels
-// reported to the canvas and the Information panel's rectangle and pointer.
+// reported to the canvas, the Information panel's rectangle, pointer and project, and the Image Options
+// panel following an image's edit tool.
 #include "tools/ToolPanelHost.h"
 
 #include "editor/canvas/CanvasView.h"
@@ -81,4 +82,16 @@ void ToolPanelHost::UpdateInfoPointer(int32_t x, int32_t y, uint32_t colour)
         return;
     if (ToolPanelAccess* panel = Access(ToolPanel::Information))
         panel->RefreshMouseAndColour(x, y, colour);
+}
+
+void ToolPanelHost::SetInfoProject(uint32_t width, uint32_t height, int32_t resolution)
+{
+    if (ToolPanelAccess* panel = Access(ToolPanel::Information))
+        panel->SetProject(width, height, resolution);
+}
+
+void ToolPanelHost::SyncImagePanel(Tool* tool)
+{
+    if (ToolPanelAccess* panel = tool ? Access(ToolPanel::Image) : nullptr)
+        panel->ShowEditToolState(tool);
 }

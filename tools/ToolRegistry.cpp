@@ -250,6 +250,8 @@ void ToolRegistry::SelectToolByKey(const wchar_t* key)
             LRectF area = {};
             const AreaSelectionAccess* selection = m_canvas ? FindAnyAreaSelection(m_canvas->GetActiveTool()) : nullptr;
             ToolPanelAccess* crop = m_host->Access(ToolPanel::Crop);
+            if (crop && m_canvas)
+                crop->SetCropImageSize(m_canvas->CanvasWidth(), m_canvas->CanvasHeight());
             if (selection && crop && selection->GetSelectionBounds(area))
                 crop->ShowCropSize(static_cast<int>(std::lround(area.right - area.left)),
                                    static_cast<int>(std::lround(area.bottom - area.top)));

@@ -9,10 +9,94 @@
 #include "foundation/threads/TaskResult.h"
 
 #include <atomic>
+#include <deque>
 
 namespace {
 
 std::atomic<HANDLE> g_writeGate{nullptr};
+
+// How long a copy waits in the queue for more changes before it reads the document.
+constexpr DWORD kSettleMs = 100;
+
+// The program's recovery thread: runs the copies the workers hand over, oldest first, one at a time,
+// each once it has waited its settling time. Made on the first copy and kept for the rest of the run;
+// its wait ends with the process.
+class RecoveryCopyRunner : public LThread {
+public:
+    RecoveryCopyRunner()
+    {
+        InitializeCriticalSection(&m_queueLock);
+        InitializeConditionVariable(&m_queued);
+    }
+
+    // False when the thread cannot be started; the copy is then not queued.
+    bool Queue(AutoRecoveryWorker* worker)
+    {
+        EnterCriticalSection(&m_queueLock);
+        const bool running = IsRunning() || Start(0);
+        if (running) {
+            m_jobs.push_back({worker, GetTickCount() + kSettleMs});
+            WakeConditionVariable(&m_queued);
+        }
+        LeaveCriticalSection(&m_queueLock);
+        return running;
+    }
+
+    // Takes the worker's copy out of the queue when the thread has not taken it yet; true when it did.
+    bool Withdraw(AutoRecoveryWorker* worker)
+    {
+        EnterCriticalSection(&m_queueLock);
+        bool found = false;
+        for (auto job = m_jobs.begin(); job != m_jobs.end(); ++job) {
+            if (job->worker == worker) {
+                m_jobs.erase(job);
+                found = true;
+                break;
+            }
+        }
+        LeaveCriticalSection(&m_queueLock);
+        return found;
+    }
+
+    void Run() override
+    {
+        EnterCriticalSection(&m_queueLock);
+        for (;;) {
+            if (m_jobs.empty()) {
+                SleepConditionVariableCS(&m_queued, &m_queueLock, INFINITE);
+                continue;
+            }
+            // Jobs are due in the order they came.
+            const auto wait = static_cast<int32_t>(m_jobs.front().due - GetTickCount());
+            if (wait > 0) {
+                SleepConditionVariableCS(&m_queued, &m_queueLock, static_cast<DWORD>(wait));
+                continue;
+            }
+            AutoRecoveryWorker* worker = m_jobs.front().worker;
+            m_jobs.pop_front();
+            LeaveCriticalSection(&m_queueLock);
+            // The worker may be freed as soon as its copy has ended: nothing of it is touched after.
+            worker->Run();
+            EnterCriticalSection(&m_queueLock);
+        }
+    }
+
+private:
+    struct Job {
+        AutoRecoveryWorker* worker;
+        DWORD due; // tick count
+    };
+    CRITICAL_SECTION m_queueLock;
+    CONDITION_VARIABLE m_queued;
+    std::deque<Job> m_jobs;
+};
+
+// Never freed: the thread may still wait on it while the process ends.
+RecoveryCopyRunner& Runner()
+{
+    static RecoveryCopyRunner* runner = new RecoveryCopyRunner;
+    return *runner;
+}
 
 } // namespace
 
@@ -21,7 +105,8 @@ HANDLE SetRecoveryWriteGateForTesting(HANDLE gate)
     return g_writeGate.exchange(gate);
 }
 
-AutoRecoveryWorker::AutoRecoveryWorker(ProjectDocument* document) : m_document(document)
+AutoRecoveryWorker::AutoRecoveryWorker(ProjectDocument* document)
+        : m_document(document), m_idle(CreateEventW(nullptr, TRUE, TRUE, nullptr))
 {
     InitializeCriticalSection(&m_stateLock);
 }
@@ -35,8 +120,30 @@ void AutoRecoveryWorker::SetNotifier(LQueuedNotifyDataHandler* notifier)
 
 AutoRecoveryWorker::~AutoRecoveryWorker()
 {
-    Stop();
+    StopCopy();
+    if (m_idle)
+        CloseHandle(m_idle);
     DeleteCriticalSection(&m_stateLock);
+}
+
+void AutoRecoveryWorker::StopCopy()
+{
+    if (!m_handedOver)
+        return;
+    m_handedOver = false;
+    m_stopRaised = true;
+    SetEvent(m_stopEvent);
+    if (!Runner().Withdraw(this)) {
+        WaitUntilIdle();
+        return;
+    }
+    // Taken out before it began: it ends here as a cancelled copy.
+    ++m_cancelled;
+    m_bytes.Free();
+    EnterCriticalSection(&m_stateLock);
+    m_writing = false;
+    LeaveCriticalSection(&m_stateLock);
+    SetEvent(m_idle);
 }
 
 bool AutoRecoveryWorker::IsWriting()
@@ -57,8 +164,8 @@ bool AutoRecoveryWorker::IsPending()
 
 void AutoRecoveryWorker::WaitUntilIdle()
 {
-    if (m_thread)
-        WaitForSingleObject(m_thread, INFINITE);
+    if (m_idle)
+        WaitForSingleObject(m_idle, INFINITE);
 }
 
 void AutoRecoveryWorker::Cancel()
@@ -67,7 +174,7 @@ void AutoRecoveryWorker::Cancel()
     EnterCriticalSection(&m_stateLock);
     m_pending = false;
     LeaveCriticalSection(&m_stateLock);
-    Stop();
+    StopCopy();
 }
 
 void AutoRecoveryWorker::Pause()
@@ -78,7 +185,7 @@ void AutoRecoveryWorker::Pause()
     EnterCriticalSection(&m_stateLock);
     m_pending = false; // this request is the edit's now: Resume makes it
     LeaveCriticalSection(&m_stateLock);
-    Stop();
+    StopCopy();
 }
 
 void AutoRecoveryWorker::Resume()
@@ -99,24 +206,31 @@ void AutoRecoveryWorker::Wake()
     if (m_writing) {
         // The run reads the flag under the same lock when it ends, so this request is never lost.
         m_pending = true;
+        m_stopRaised = true;
         SetEvent(m_stopEvent);
         LeaveCriticalSection(&m_stateLock);
         return;
     }
     LeaveCriticalSection(&m_stateLock);
-    // A run that has already read its pending flag may still be leaving its thread.
-    WaitUntilIdle();
-    if (!m_document || !FixRecoveryPath(*m_document))
+    if (!m_idle || !m_document)
         return;
-    CopyToBufferW(m_path, m_document->recoveryPath, 260);
+    // A run that has already read its pending flag may still be ending.
+    if (m_handedOver)
+        WaitUntilIdle();
+    if (m_stopRaised)
+        ResetEvent(m_stopEvent);
+    m_stopRaised = false;
+    ResetEvent(m_idle);
     EnterCriticalSection(&m_stateLock);
     m_writing = true;
     LeaveCriticalSection(&m_stateLock);
-    if (!Start(0)) {
+    m_handedOver = Runner().Queue(this);
+    if (!m_handedOver) {
         EnterCriticalSection(&m_stateLock);
         m_writing = false;
         LeaveCriticalSection(&m_stateLock);
         m_bytes.Free();
+        SetEvent(m_idle);
     }
 }
 
@@ -125,10 +239,13 @@ void AutoRecoveryWorker::Run()
     bool written = false;
     if (HANDLE gate = g_writeGate.load())
         Wait(gate, INFINITE); // a stop request ends the wait, and the check below cancels
-    // The document is read here, beside the user-interface thread, which edits it only inside an
-    // edit scope, and that stops this run first.
-    if (!IsStopRequested() && SaveProjectFile(*m_document, this, m_bytes) == kTaskDone && !IsStopRequested())
-        written = SaveBufferToFile(m_path, m_bytes.data, m_bytes.size);
+    // The document, and its path, are read here beside the user-interface thread, which edits it only
+    // inside an edit scope, and that stops this run first. The name is reserved here too, off that thread.
+    if (!IsStopRequested() && FixRecoveryPath(*m_document)) {
+        CopyToBufferW(m_path, m_document->recoveryPath, 260);
+        if (SaveProjectFile(*m_document, this, m_bytes) == kTaskDone && !IsStopRequested())
+            written = SaveBufferToFile(m_path, m_bytes.data, m_bytes.size);
+    }
     if (written)
         ++m_completed;
     else
@@ -143,4 +260,6 @@ void AutoRecoveryWorker::Run()
     LeaveCriticalSection(&m_stateLock);
     if (pending && notifier)
         notifier->PostCode(0);
+    // The owner may free the worker from here on.
+    SetEvent(m_idle);
 }

@@ -141,9 +141,10 @@ void UndoHistory::WakeWorker()
 {
     if (!IsAutoRecoveryOn())
         return;
-    // The window is made on the first wake, which runs on the user-interface thread; a document may
-    // be read and attached on a loading thread, whose windows end with it.
-    if (!m_notifier) {
+    // The window is made on the first wake that finds a copy being written (only such a wake asks the
+    // worker for one more copy), which runs on the user-interface thread; a document may be read and
+    // attached on a loading thread, whose windows end with it. Most copies never need it.
+    if (!m_notifier && m_worker->IsWriting()) {
         m_notifier = new (std::nothrow) Notifier(this);
         if (m_notifier && !m_notifier->Window()) {
             delete m_notifier;

@@ -24,7 +24,7 @@ public:
     wchar_t checkpointName[kUndoNameSize] = {};
 
     UndoHistory();
-    // Stops a copy being written (waiting for its thread), drops the re-wakes still queued, then
+    // Stops a copy being written (waiting until it has ended), drops the re-wakes still queued, then
     // destroys every action.
     ~UndoHistory() override;
 
@@ -65,7 +65,7 @@ private:
     // Wakes the worker when auto-recovery is on.
     void WakeWorker();
 
-    Notifier* m_notifier = nullptr; // made by the first wake, on the user-interface thread
+    Notifier* m_notifier = nullptr; // made by the first wake during a copy, on the user-interface thread
     ProjectDocument* m_document = nullptr;
     AutoRecoveryWorker* m_worker = nullptr;
     bool m_undoInProgress = false;

@@ -29,6 +29,11 @@ ProjectDocument::~ProjectDocument()
         if (AutoRecoveryWorker* worker = project->history.GetWorker())
             worker->Cancel();
     }
+    // A copy that was only reserved, or that holds nothing a save does not, would be left behind for
+    // every document; one with unsaved work stays for the next start to offer back.
+    if (recoveryPath[0] && PathExists(recoveryPath) && !IsFolder(recoveryPath) &&
+        (GetFileSizeOfPath(recoveryPath) == 0 || !HoldsUnsavedWork()))
+        DeleteFilePath(recoveryPath);
     while (Project* project = projects) {
         projects = project->next;
         delete project;
@@ -74,6 +79,17 @@ uint32_t ProjectDocument::CountProjects() const
     for (const Project* project = projects; project; project = project->next)
         ++count;
     return count;
+}
+
+bool ProjectDocument::HoldsUnsavedWork() const
+{
+    if (markedChanged || fromRecovery || fromTemplate)
+        return true;
+    for (const Project* project = projects; project; project = project->next) {
+        if (!project->history.IsAtSavedState())
+            return true;
+    }
+    return false;
 }
 
 bool ProjectDocument::HoldsProject(const Project* project) const

@@ -46,7 +46,8 @@ public:
     explicit ProjectDocument(const wchar_t* documentPath);
     ProjectDocument(const ProjectDocument&) = delete;
     ProjectDocument& operator=(const ProjectDocument&) = delete;
-    // Deletes every project.
+    // Deletes every project. The recovery copy is deleted when it is empty (reserved, never written) or
+    // when nothing in the document is unsaved; otherwise it stays to be offered at the next start.
     ~ProjectDocument();
 
     // User-interface thread. The first BeginEdit stops every project's recovery copy in progress
@@ -120,6 +121,10 @@ public:
     // Fits the current project, a copy of a design made on the old canvas, to the layout's canvas:
     // Project::FitBlocks, then Project::FitOthers. Nothing is recorded.
     void FitToSize(const BannerLayout& layout, float oldLeft, float oldTop, float oldRight, float oldBottom);
+
+    // Changed since the last save: a history away from its saved state, or marked changed, opened
+    // from a recovery copy or made from a template and not saved since.
+    bool HoldsUnsavedWork() const;
 
 private:
     bool HoldsProject(const Project* project) const;

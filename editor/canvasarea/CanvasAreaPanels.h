@@ -119,8 +119,15 @@ public:
         (void)y;
         (void)colour;
     }
-    // The crop panel: set up for a crop of the selected area, or reset.
-    virtual void PrepareCropPanel(bool areaSelection) { (void)areaSelection; }
+    // The Information panel measures in the open project: its size in pixels and its resolution.
+    virtual void ShowProjectInformation(uint32_t width, uint32_t height, int32_t resolution)
+    {
+        (void)width, (void)height, (void)resolution;
+    }
+    // The Image Options panel follows an image's edit tool (its special modes and rotation).
+    virtual void SyncImagePanel(Tool* tool) { (void)tool; }
+    // The crop panel: its controls enabled for the crop rectangle the canvas holds, or reset.
+    virtual void PrepareCropPanel(bool cropReady) { (void)cropReady; }
     // The crop panel shows the frame's size (canvas pixels) in its unit.
     virtual void ShowCropSize(int width, int height)
     {

@@ -61,7 +61,9 @@ bool CanvasAreaWindow::RouteOwnRow(int code, WPARAM wparam, LPARAM lparam)
     switch (code) {
     case kCanvasNotifyCropMade:
         if (m_panels)
-            m_panels->PrepareCropPanel(wparam == 1 && m_canvas && m_canvas->IsWidgetSelectionActive());
+            // A crop rectangle the canvas now holds (a drag, or an area selection) enables the panel's
+            // controls; none resets them.
+            m_panels->PrepareCropPanel(wparam == 1 && m_canvas && m_canvas->CurrentTool());
         return true;
     case kNotifyClearTool:
         ClearCanvasTool(wparam == 1);

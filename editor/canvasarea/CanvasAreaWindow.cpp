@@ -384,6 +384,12 @@ LRESULT CanvasAreaWindow::RouteNotification(int code, WPARAM wparam, LPARAM lpar
             return SendMessageW(parent, WM_APP_NOTIFY_BASE + code, 0, 0);
         return 0;
     }
+    case kCanvasNotifyToolBox:
+        // A box without a tool is a panel's typed rectangle (the Information panel's): it is for the
+        // current tool. The box is read within this call only.
+        if (!lparam && m_canvas)
+            lparam = reinterpret_cast<LPARAM>(m_canvas->GetActiveTool());
+        break;
     case kCanvasNotifyPointerMoved:
         // Posted by the canvas: the blocks are the canvas's (taken from its ledger, or nothing is done)
         // and go here; the rulers mark the point.

@@ -1,6 +1,6 @@
 #include "editor/canvasarea/RulerTicks.h"
 
-#include "foundation/settings/LSettings.h"
+#include "foundation/settings/MeasureUnits.h"
 
 #include <cmath>
 
@@ -38,7 +38,7 @@ int MetricLength(long k)
 
 RulerUnit ReadRulerUnit()
 {
-    const int unit = ReadSettingInt(L"Options", L"UnitDefault", 0);
+    const int unit = ReadDefaultUnit();
     return unit >= 0 && unit <= 3 ? static_cast<RulerUnit>(unit) : RulerUnit::Inches;
 }
 

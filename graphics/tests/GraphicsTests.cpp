@@ -85,7 +85,9 @@ TEST(Graphics, DefaultsAndReleasing)
     EXPECT_FALSE(context.HasGdip());
     canvas.Attach(context);
     ASSERT_TRUE(context.HasGdip());
-    EXPECT_NE(context.font, nullptr); // made from the DC's font
+    EXPECT_EQ(context.font, nullptr); // made from the DC's font only when text needs it
+    EXPECT_NE(context.TextFont(), nullptr);
+    EXPECT_NE(context.font, nullptr);
     SmoothingMode smoothing = SmoothingModeNone;
     GdipGetSmoothingMode(context.graphics, &smoothing);
     EXPECT_EQ(smoothing, SmoothingModeAntiAlias);

@@ -5,6 +5,7 @@
 #include "graphics/LGdipPath.h"
 #include "graphics/LGraphics.h"
 #include "graphics/LSolidBrush.h"
+#include "graphics/SharedGdipFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -165,4 +166,51 @@ TEST(GraphicsText, FontFromAGdiFontAndTextOutlines)
     LGdipPath one;
     one.AddChar(L"HH", Sans(40, LFontDesc::UnitPixels), LPointF{0, 0}, LTextFormat::Zeroed());
     EXPECT_EQ(one.PointCount(), path.PointCount());
+}
+
+// Contexts that ask for the same font get fonts of their own, cloned from one made once; after the
+// shared fonts are released a font is made again.
+TEST(GraphicsText, SameFontDescriptionsShareOneMadeFont)
+{
+    DibCanvas canvas(10, 10);
+    LGraphics first, second;
+    canvas.Attach(first);
+    canvas.Attach(second);
+    first.SetFont(Sans(17, LFontDesc::UnitPixels));
+    second.SetFont(Sans(17, LFontDesc::UnitPixels));
+    ASSERT_NE(first.font, nullptr);
+    ASSERT_NE(second.font, nullptr);
+    EXPECT_NE(first.font, second.font); // each context deletes its own
+    REAL size = 0;
+    GdipGetFontSize(second.font, &size);
+    EXPECT_FLOAT_EQ(size, 17.0f);
+    second.ReleaseGdip();
+    EXPECT_GT(first.MeasureTextHeight(L"Ag", 1000), 10); // the first one's clone is still whole
+    ReleaseSharedGdipFonts();
+    first.SetFont(Sans(17, LFontDesc::UnitPixels));
+    ASSERT_NE(first.font, nullptr);
+    first.ReleaseGdip();
+}
+
+// Without a font set, text uses the DC's font as it was when the graphics were made, even when another
+// font is selected into the DC before the first text.
+TEST(GraphicsText, TheDefaultFontIsTheDcFontAtSetup)
+{
+    DibCanvas canvas(10, 10);
+    LFont large;
+    large.Create(-40, false, false, false, SansFace());
+    large.SelectIntoDc(canvas.dc);
+    LGraphics context;
+    canvas.Attach(context);
+    EXPECT_EQ(context.font, nullptr);
+    LFont small;
+    small.Create(-8, false, false, false, SansFace());
+    small.SelectIntoDc(canvas.dc);
+    ASSERT_NE(context.TextFont(), nullptr);
+    REAL size = 0;
+    GdipGetFontSize(context.font, &size);
+    EXPECT_GT(size, 20.0f); // 40 pixels, not the 8 selected after
+    context.ReleaseGdip();
+    small.SelectIntoDc(nullptr);
+    large.SelectIntoDc(nullptr);
 }

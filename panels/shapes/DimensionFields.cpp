@@ -1,6 +1,6 @@
 #include "panels/shapes/DimensionFields.h"
 
-#include "foundation/settings/LSettings.h"
+#include "foundation/settings/MeasureUnits.h"
 #include "ui/dialogs/LChildDialog.h"
 
 #include <commctrl.h>
@@ -11,11 +11,6 @@ namespace {
 
 constexpr double kDimensionFieldMaximum = 10000.0;
 constexpr int kDimensionRowGapUnits = 4;
-
-int32_t DimensionCurrentUnit()
-{
-    return ReadSettingInt(L"Options", L"UnitDefault", 0);
-}
 
 struct DimensionUnitLabels {
     const wchar_t* width;
@@ -41,39 +36,6 @@ void DimensionSetUpField(LNumberEdit& edit, int32_t fieldId, LChildDialog* owner
 }
 
 } // namespace
-
-long double UnitsToPixels(double value, int32_t unit, uint32_t resolution)
-{
-    const long double v = value;
-    switch (static_cast<DimensionUnit>(unit)) {
-    case DimensionUnit::Inches:
-        return v * resolution;
-    case DimensionUnit::Centimetres:
-        return v * 0.39370078L * resolution;
-    case DimensionUnit::Millimetres:
-        return v * 0.03937008L * resolution;
-    case DimensionUnit::Pixels:
-        return v;
-    }
-    return 0.0L;
-}
-
-double PixelsToUnitValue(long double pixels, int32_t unit, uint32_t resolution)
-{
-    if (resolution == 0 && unit >= 0 && unit <= 2)
-        return 0.0;
-    switch (static_cast<DimensionUnit>(unit)) {
-    case DimensionUnit::Inches:
-        return static_cast<double>(pixels / resolution);
-    case DimensionUnit::Centimetres:
-        return static_cast<double>(pixels / resolution * 2.54L);
-    case DimensionUnit::Millimetres:
-        return static_cast<double>(pixels / resolution * 25.4L);
-    case DimensionUnit::Pixels:
-        return static_cast<double>(pixels);
-    }
-    return 0.0;
-}
 
 bool IsOutlineInvisible(float width, PaintValue paint)
 {
@@ -145,8 +107,7 @@ void DimensionFields::ShowBoth(uint8_t& updating, const LRectF& rect)
 void DimensionFields::SetResolution(int32_t dotsPerInch, uint8_t& updating, const LRectF& rect)
 {
     resolution = dotsPerInch;
-    if (const DimensionUnitLabels* labels = DimensionLabelsOf(DimensionCurrentUnit());
-        labels && owner && owner->Handle()) {
+    if (const DimensionUnitLabels* labels = DimensionLabelsOf(ReadDefaultUnit()); labels && owner && owner->Handle()) {
         owner->SetItemText(widthLabel, labels->width);
         owner->SetItemText(heightLabel, labels->height);
     }
@@ -163,17 +124,17 @@ void DimensionFields::SetRect(LRectF& lastShown, uint8_t& updating, const LRectF
 
 long double DimensionFields::GetWidthPixels() const
 {
-    return UnitsToPixels(widthEdit.GetRawValue(), DimensionCurrentUnit(), static_cast<uint32_t>(resolution));
+    return UnitToExactPixels(ReadDefaultUnit(), static_cast<uint32_t>(resolution), widthEdit.GetRawValue());
 }
 
 long double DimensionFields::GetHeightPixels() const
 {
-    return UnitsToPixels(heightEdit.GetRawValue(), DimensionCurrentUnit(), static_cast<uint32_t>(resolution));
+    return UnitToExactPixels(ReadDefaultUnit(), static_cast<uint32_t>(resolution), heightEdit.GetRawValue());
 }
 
 double DimensionFields::PixelsToUnits(long double pixels) const
 {
-    return PixelsToUnitValue(pixels, DimensionCurrentUnit(), static_cast<uint32_t>(resolution));
+    return PixelsToUnit(ReadDefaultUnit(), static_cast<uint32_t>(resolution), static_cast<double>(pixels));
 }
 
 void DimensionFields::ShowWidth(long double pixels)

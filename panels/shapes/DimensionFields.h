@@ -1,7 +1,7 @@
 // DimensionFields: the width and height rows of the box-shape option panels. Two labels and two decimal
 // number fields with up-down buttons show the shape's size in the user's measuring unit (the setting
-// "UnitDefault" of section "Options", read at each use), convert typed values back to pixels and check
-// them. The record also keeps the two marks the tool panel host sets: visible (one element of the
+// "UnitDefault" of section "Options", read at each use; conversions of foundation/settings/MeasureUnits.h),
+// convert typed values back to pixels and check them. The record also keeps the two marks the tool panel host sets: visible (one element of the
 // panel's kind is selected, the panel's editing mode) and circle (the selected element is a circle).
 #pragma once
 
@@ -19,14 +19,6 @@ public:
     virtual ~DimensionFieldsListener() = default;
     virtual void OnDimensionVisibilityChanged() {}
 };
-
-// The measuring units of "UnitDefault".
-enum class DimensionUnit : int32_t { Inches = 0, Centimetres = 1, Millimetres = 2, Pixels = 3 };
-
-// Pixels from a value in the unit, and the value from pixels, at a resolution in pixels per inch; an
-// unknown unit gives 0.
-long double UnitsToPixels(double value, int32_t unit, uint32_t resolution);
-double PixelsToUnitValue(long double pixels, int32_t unit, uint32_t resolution);
 
 // True only when the width is exactly 0 and the paint is a fully transparent plain colour (alpha 0,
 // no gradient, no pattern): such a shape would show nothing.

@@ -18,8 +18,8 @@ constexpr int kPictureButtonPixels = 45;
 constexpr int kPenRowUnits = 15;
 constexpr int kPenGapUnits = 4;
 
-constexpr const wchar_t* kBlendModeNames[] = {L"None",    L"Multiply",   L"Color Burn",   L"Screen", L"Add",
-                                              L"Overlay", L"Soft Light", L"Linear Light", L"Color",  L"Dodge"};
+constexpr const wchar_t* kPenBlendModeNames[] = {L"None",    L"Multiply",   L"Color Burn",   L"Screen", L"Add",
+                                                 L"Overlay", L"Soft Light", L"Linear Light", L"Color",  L"Dodge"};
 
 struct PenMenuItem {
     int command;
@@ -300,7 +300,7 @@ void PenOptionsPanel::CreateBlendRow()
     m_updating = 1;
     CreateLabel(L"Blend Mode:", kPenBlendLabel);
     CreateComboBox(kPenBlendList);
-    for (const wchar_t* name : kBlendModeNames)
+    for (const wchar_t* name : kPenBlendModeNames)
         AddComboString(kPenBlendList, name);
     SetComboSel(kPenBlendList, m_blendMode);
     MapItemNotification(kPenBlendList, kPenBlendChosen, CBN_SELCHANGE);

@@ -28,6 +28,8 @@ constexpr uint64_t kImageDecodingLimit = 4966ull * 7021ull;
 // surface and this margin first.
 constexpr double kFarReach = 16384.0;
 constexpr double kNearMargin = 16.0;
+// Strokes are cut too while their pen reaches less than this many pixels.
+constexpr double kMaxPenReach = 1024.0 * 1024.0;
 // Radial shadings are computed for at most this many pixels of a painted box.
 constexpr double kRadialRampPixels = 16.0 * 1024 * 1024;
 
@@ -226,12 +228,12 @@ double SnapEdge(double edge)
 
 } // namespace
 
-GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double curveTolerance)
+GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double scale, double curveTolerance)
 {
     GpPath* native = nullptr;
     if (GdipCreatePath(nonZero ? FillModeWinding : FillModeAlternate, &native) != Ok)
         return nullptr;
-    auto f = [](double v) { return static_cast<REAL>(v); };
+    auto f = [scale](double v) { return static_cast<REAL>(v * scale); };
     std::vector<GpPointF> points;
     for (const PdfPathSegment& s : path.Segments()) {
         const double* p = s.p;
@@ -532,18 +534,32 @@ void PdfGdipDevice::CtmChanged()
         SetWorldTransform(State().ctm);
 }
 
-bool PdfGdipDevice::NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfPath& out) const
+bool PdfGdipDevice::NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfFarPathUse use, PdfPath& out) const
 {
     int width = 0, height = 0;
     m_context->GetSize(width, height);
-    const double box[4] = {-kNearMargin, -kNearMargin, width + kNearMargin, height + kNearMargin};
-    return ClipFarPath(path, ctm, box, kFarReach, out);
+    double margin = kNearMargin;
+    if (use == kPdfFarStroke) {
+        // The pen reaches half its width from the line, a miter join up to the limit times that; the
+        // cut ends of lines lie beyond that reach.
+        const double scale = std::max(std::hypot(ctm.m[0], ctm.m[1]), std::hypot(ctm.m[4], ctm.m[5]));
+        const double reach = State().lineWidth * scale / 2 * std::max(1.0, State().miterLimit) + 1;
+        if (!(reach < kMaxPenReach))
+            return false;
+        margin += reach;
+    }
+    const double box[4] = {-margin, -margin, width + margin, height + margin};
+    return ClipFarPath(path, ctm, box, kFarReach + margin, use, out);
 }
 
 void PdfGdipDevice::IntersectClip(const PdfClipRecord& record)
 {
     PdfPath visible(0, 0);
-    GpPath* path = MakeGdipPath(NearPart(record.path, record.ctm, visible) ? visible : record.path, record.nonZero);
+    GpPath* path = MakeGdipPath(
+            NearPart(record.path, record.ctm, record.nonZero ? kPdfFarFillNonZero : kPdfFarFillEvenOdd, visible)
+                    ? visible
+                    : record.path,
+            record.nonZero);
     if (!path)
         return;
     Note(GdipSetClipPath(m_graphics, path, CombineModeIntersect));
@@ -735,7 +751,9 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
         m_context->SetAntiAlias(true);
         LMatrix4D paintToWorld = PdfMatrix(1, 0, 0, 1, 0, 0);
         PdfPath visible(0, 0);
-        GpPath* visibleNative = NearPart(*path, State().ctm, visible) ? MakeGdipPath(visible, nonZero) : nullptr;
+        GpPath* visibleNative = NearPart(*path, State().ctm, nonZero ? kPdfFarFillNonZero : kPdfFarFillEvenOdd, visible)
+                                        ? MakeGdipPath(visible, nonZero)
+                                        : nullptr;
         if (m_fillPaint->kind == LPaint::KindSolid || PaintToWorld(*m_fillPaint, paintToWorld))
             FillWithPaint(visibleNative ? visibleNative : native, *m_fillPaint, paintToWorld, m_fillRadial.get());
         if (visibleNative)
@@ -743,6 +761,10 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
     }
     if (stroke) {
         m_context->SetAntiAlias(true);
+        PdfPath visible(0, 0);
+        const bool cut = NearPart(*path, State().ctm, kPdfFarStroke, visible);
+        GpPath* visibleNative = cut ? MakeGdipPath(visible, nonZero) : nullptr;
+        GpPath* stroked = visibleNative ? visibleNative : native;
         if (m_strokePaint) {
             // A stroke pattern serves this stroke only.
             std::unique_ptr<LPaint> paint = std::move(m_strokePaint);
@@ -752,7 +774,7 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
             const double scale = std::sqrt(std::fabs(ctm.m[0] * ctm.m[5] - ctm.m[1] * ctm.m[4]));
             GpPath* outline = nullptr;
             if (PaintToWorld(*paint, paintToWorld) && scale > 0 && std::isfinite(scale) &&
-                (outline = MakeGdipPath(*path, true, 0.1 / scale)) != nullptr) {
+                (outline = MakeGdipPath(cut ? visible : *path, true, 1.0, 0.1 / scale)) != nullptr) {
                 if (GdipWidenPath(outline, m_pen, nullptr, 0.25f) == Ok) {
                     GdipSetPathFillMode(outline, FillModeWinding);
                     std::unique_ptr<LPaint> keep = std::move(m_fillPaint);
@@ -761,9 +783,13 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
                 }
                 GdipDeletePath(outline);
             }
-        } else if (!rasterise || !RasterStroke(*path, masked)) {
-            Note(GdipDrawPath(m_graphics, m_pen, native));
+        } else if (State().lineWidth > 0 && State().lineWidth < 1) {
+            StrokeThin(cut ? visible : *path, nonZero);
+        } else if (!rasterise || !RasterStroke(cut ? visible : *path, masked)) {
+            Note(GdipDrawPath(m_graphics, m_pen, stroked));
         }
+        if (visibleNative)
+            GdipDeletePath(visibleNative);
     }
     EndMasked(masked);
     GdipDeletePath(native);
@@ -871,7 +897,7 @@ bool PdfGdipDevice::RasterStroke(const PdfPath& path, MaskPainting painting)
     }
     // Curves are flattened here to a tenth of a pixel: GDI+ under Wine subdivides them recursively
     // when it widens them, which overflowed the stack on some.
-    GpPath* outline = MakeGdipPath(path, true, 0.1 / scale);
+    GpPath* outline = MakeGdipPath(path, true, 1.0, 0.1 / scale);
     if (!outline)
         return false;
     // A line of width 0 is the thinnest one the device can show: one pixel.
@@ -978,6 +1004,24 @@ bool PdfGdipDevice::RasterStroke(const PdfPath& path, MaskPainting painting)
     const uint32_t colour = ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
     m_raster.Blend(target, true, colour, alpha);
     return true;
+}
+
+void PdfGdipDevice::StrokeThin(const PdfPath& path, bool nonZero)
+{
+    // GDI+ here widens a pen narrower than one world unit as if it were one unit wide, which under a
+    // CTM that enlarges (a drawing in millimetres, say) makes hairlines many pixels thick. The same
+    // outline is stroked with the path enlarged by 1 / width, a pen one unit wide and the CTM reduced
+    // by width: stroking commutes with uniform scaling.
+    const double width = State().lineWidth;
+    GpPath* scaled = MakeGdipPath(path, nonZero, 1.0 / width);
+    if (!scaled)
+        return;
+    Note(GdipSetPenWidth(m_pen, 1.0f));
+    SetWorldTransform(PdfMultiply(PdfMatrix(width, 0, 0, width, 0, 0), State().ctm));
+    Note(GdipDrawPath(m_graphics, m_pen, scaled));
+    SetWorldTransform(State().ctm);
+    Note(GdipSetPenWidth(m_pen, static_cast<REAL>(width)));
+    GdipDeletePath(scaled);
 }
 
 void PdfGdipDevice::FillShadingChanged()

@@ -9,6 +9,7 @@
 #include "pdf/render/PdfCoverageBlend.h"
 #include "pdf/render/PdfCoverageRaster.h"
 #include "pdf/render/PdfOutputDevice.h"
+#include "pdf/render/PdfPathClip.h"
 
 #include <cstdint>
 #include <memory>
@@ -90,9 +91,12 @@ private:
     bool PaintToWorld(const LPaint& paint, LMatrix4D& out) const;
     void SetWorldTransform(const LMatrix4D& matrix);
     void IntersectClip(const PdfClipRecord& record);
-    // The part of a path (user space of ctm) that can show on the surface, in out, when the path reaches
-    // far beyond it (see ClipFarPath); false when the path is to be drawn as it is.
-    bool NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfPath& out) const;
+    // Strokes the path with the pen, which is narrower than one unit of user space.
+    void StrokeThin(const PdfPath& path, bool nonZero);
+    // The part of a path (user space of ctm) that can show on the surface when filled, or stroked with
+    // the current pen, in out, when the path reaches far beyond it (see ClipFarPath); false when the
+    // path is to be drawn as it is.
+    bool NearPart(const PdfPath& path, const LMatrix4D& ctm, PdfFarPathUse use, PdfPath& out) const;
     // Draws one character at (x, y) of the string's text space; false when it could not be drawn.
     bool DrawOneGlyph(const PdfGlyphRecord& glyph);
     bool DrawGlyphsAsPaths(const PdfGlyphRecord* glyphs, size_t count);
@@ -131,6 +135,7 @@ private:
     PdfCoverageRaster m_raster;
 };
 
-// A GDI+ path of the PDF path (user space), in the fill mode asked for; null when none can be made.
-// With a curve tolerance above 0, curves become lines that stay within it of them.
-Gdiplus::GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double curveTolerance = 0);
+// A GDI+ path of the PDF path (user space, every coordinate times scale), in the fill mode asked for;
+// null when none can be made. With a curve tolerance above 0 (before scaling), curves become lines that
+// stay within it of them.
+Gdiplus::GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double scale = 1.0, double curveTolerance = 0);

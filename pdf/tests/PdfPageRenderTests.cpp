@@ -66,6 +66,10 @@ TEST(PdfPageRender, PathsFillStrokeAndClip)
             {"1 0 0 rg 10 10 80 80 re 30 30 40 40 re f", 50, 50, 0xFF0000},
             // A wide stroke in the stroke colour.
             {"0 1 0 RG 10 w 10 50 m 90 50 l S", 50, 48, 0x00FF00},
+            // A pen under one unit wide under an enlarging CTM keeps its width: 5 pixels, not 10.
+            {"10 0 0 10 0 0 cm 0 0 1 RG 0.5 w 0 5 m 10 5 l S", 50, 49, 0x0000FF},
+            {"10 0 0 10 0 0 cm 0 0 1 RG 0.5 w 0 5 m 10 5 l S", 50, 45, 0xFFFFFF},
+            {"10 0 0 10 0 0 cm 0 0 1 RG 0.5 w 0 5 m 10 5 l S", 50, 54, 0xFFFFFF},
             // The clip of an inner section is dropped on Q and rebuilt from the outer one under its own CTM.
             {"q 0 0 50 100 re W n q 2 0 0 2 0 0 cm 0 0 10 10 re W n Q 0 0 1 rg 0 0 100 100 re f Q", 25, 10, 0x0000FF},
             {"q 0 0 50 100 re W n q 2 0 0 2 0 0 cm 0 0 10 10 re W n Q 0 0 1 rg 0 0 100 100 re f Q", 75, 50, 0xFFFFFF},
@@ -89,6 +93,12 @@ TEST(PdfPageRender, PathsFillStrokeAndClip)
              10, 10, 0xFFFFFF},
             {kFarCircle, 50, 75, 0x000000},
             {kFarCircle, 50, 25, 0xFFFFFF},
+            // Stroked, such paths draw their lines where they cross the page and nothing else: a line
+            // across it 10 points wide, and the triangle's diagonal (its other sides lie off the page).
+            {"100000 0 0 100000 0 0 cm 0.0001 w -1 0.0005 m 1 0.0005 l S", 50, 50, 0x000000},
+            {"100000 0 0 100000 0 0 cm 0.0001 w -1 0.0005 m 1 0.0005 l S", 50, 40, 0xFFFFFF},
+            {"100000 0 0 100000 0 0 cm 0.0001 w 0 0 m 500 0 l 500 500 l h S", 50, 50, 0x000000},
+            {"100000 0 0 100000 0 0 cm 0.0001 w 0 0 m 500 0 l 500 500 l h S", 80, 50, 0xFFFFFF},
     };
     for (const Case& c : cases) {
         PdfPagesFixture pdf;
@@ -107,7 +117,7 @@ TEST(PdfPageRender, FarPathsAreCutToTheBox)
     PdfPath out(0, 0);
     PdfPath nearby(0, 0);
     nearby.Rectangle(-500, -500, 1000, 1000);
-    EXPECT_FALSE(ClipFarPath(nearby, PdfMatrix(1, 0, 0, 1, 0, 0), box, 1000, out));
+    EXPECT_FALSE(ClipFarPath(nearby, PdfMatrix(1, 0, 0, 1, 0, 0), box, 1000, kPdfFarFillNonZero, out));
     EXPECT_FALSE(out.HasSegments());
     PdfPath triangle(0, 0);
     triangle.MoveTo(0, 0);
@@ -116,7 +126,7 @@ TEST(PdfPageRender, FarPathsAreCutToTheBox)
     triangle.Close();
     // Flipped as a page is: y runs down from 100.
     const LMatrix4D ctm = PdfMatrix(100000, 0, 0, -100000, 0, 100);
-    ASSERT_TRUE(ClipFarPath(triangle, ctm, box, 1000, out));
+    ASSERT_TRUE(ClipFarPath(triangle, ctm, box, 1000, kPdfFarFillNonZero, out));
     double left = 0, bottom = 0, right = 0, top = 0;
     ASSERT_TRUE(out.Bounds(left, bottom, right, top));
     EXPECT_NEAR(left, 0, 1e-9);
@@ -125,7 +135,48 @@ TEST(PdfPageRender, FarPathsAreCutToTheBox)
     EXPECT_NEAR(top, 100 / 100000.0, 1e-9);
     EXPECT_LT(out.Segments().size(), 10u);
     // A transform that cannot be undone leaves the path as it is.
-    EXPECT_FALSE(ClipFarPath(triangle, PdfMatrix(100000, 0, 100000, 0, 0, 0), box, 1000, out));
+    EXPECT_FALSE(ClipFarPath(triangle, PdfMatrix(100000, 0, 100000, 0, 0, 0), box, 1000, kPdfFarFillNonZero, out));
+    // Stroked, an open line through the box keeps only its piece inside (no closing edge across it);
+    // a closed one stays closed.
+    PdfPath line(0, 0);
+    line.MoveTo(-1, 0.0005);
+    line.LineTo(2, 0.0005);
+    ASSERT_TRUE(ClipFarPath(line, PdfMatrix(100000, 0, 0, 100000, 0, 0), box, 1000, kPdfFarStroke, out));
+    ASSERT_EQ(out.Segments().size(), 1u);
+    EXPECT_EQ(out.Segments()[0].kind, kPdfSegmentLine);
+    EXPECT_NEAR(out.Segments()[0].p[0], 0, 1e-12);
+    EXPECT_NEAR(out.Segments()[0].p[2], 100 / 100000.0, 1e-12);
+    ASSERT_TRUE(ClipFarPath(triangle, ctm, box, 1000, kPdfFarStroke, out));
+    EXPECT_EQ(out.Segments().back().kind, kPdfSegmentClose);
+    // Subpaths that come to enclose the whole box are merged as far as the rule allows.
+    struct Merge {
+        int rectangles;
+        PdfFarPathUse use;
+        bool inner; // a small triangle inside the box besides
+        int polygons;
+    };
+    const Merge merges[] = {
+            {1000, kPdfFarFillNonZero, false, 1}, {1000, kPdfFarFillEvenOdd, false, 0},
+            {1001, kPdfFarFillEvenOdd, false, 1}, {1000, kPdfFarStroke, false, 0},
+            {3, kPdfFarFillNonZero, true, 4},     {3, kPdfFarFillEvenOdd, true, 2},
+    };
+    for (const Merge& m : merges) {
+        SCOPED_TRACE(testing::Message() << m.rectangles << " " << m.use << " " << m.inner);
+        PdfPath many(0, 0);
+        for (int i = 0; i < m.rectangles; ++i)
+            many.Rectangle(-10, -10, 20, 20);
+        if (m.inner) {
+            many.MoveTo(0.0001, 0.0001);
+            many.LineTo(0.0005, 0.0001);
+            many.LineTo(0.0005, 0.0005);
+            many.Close();
+        }
+        ASSERT_TRUE(ClipFarPath(many, PdfMatrix(100000, 0, 0, 100000, 0, 0), box, 1000, m.use, out));
+        int closes = 0;
+        for (const PdfPathSegment& segment : out.Segments())
+            closes += segment.kind == kPdfSegmentClose;
+        EXPECT_EQ(closes, m.polygons);
+    }
 }
 
 TEST(PdfPageRender, InlineAndXObjectImagesFillTheirUnitSquare)

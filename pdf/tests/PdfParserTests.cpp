@@ -1,6 +1,8 @@
 // The lexer and the object parser over written forms, and the typed accessors of the objects.
 #include "pdf/PdfLexer.h"
 #include "pdf/PdfObjects.h"
+#include "foundation/memory/LMemory.h"
+#include "testsupport/RecordingFaultHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,38 @@ TEST(PdfParser, DictionariesKeepTheKindsTheParserSaw)
     int32_t k = 0;
     EXPECT_TRUE(dictionary->GetIntegerValue("K", k) && k == 2);
     EXPECT_FALSE(DictionaryOf("/K 1 >>")->valid);
+}
+
+// With memory exhausted no token can be made: each reader gives none and the lexer stands at the end,
+// so no caller reads the same bytes again; the parsers give nothing.
+TEST(PdfLexer, AFailedAllocationEndsTheTokens)
+{
+    struct Case {
+        std::string text;
+        bool atEnd; // readers that allocate before reading on stand at the end afterwards
+    };
+    const Case cases[] = {
+            {"/Name rest", true}, {"(string) rest", true}, {"<4142> rest", true}, {"{ 1 add } rest", true},
+            {"12", true},         {"3.5", true},           {"null", true},        {"[1 2]", false}};
+    RecordingFaultHooks hooks;
+    for (const Case& c : cases) {
+        // The lexers are made first: their token queues allocate as they are built.
+        PdfLexer lexer(Bytes(c.text), c.text.size());
+        const std::string arrayText = "[1 2]", dictionaryText = "/A 1 >>";
+        PdfLexer arrayLexer(Bytes(arrayText), arrayText.size());
+        PdfLexer dictionaryLexer(Bytes(dictionaryText), dictionaryText.size());
+        const AllocationObserver previous = SetAllocationObserverForTesting([](size_t) { return false; });
+        const PdfToken token = lexer.NextToken();
+        const bool atEnd = lexer.AtEnd();
+        const PdfPtr<PdfArray> array = ParseArray(arrayLexer, nullptr, false);
+        const PdfPtr<PdfDictionary> dictionary = ParseDictionary(dictionaryLexer, nullptr, 0);
+        SetAllocationObserverForTesting(previous);
+        EXPECT_EQ(0, token.kind) << c.text;
+        EXPECT_EQ(c.atEnd, atEnd) << c.text;
+        EXPECT_FALSE(array) << c.text;
+        EXPECT_FALSE(dictionary) << c.text;
+    }
+    EXPECT_GT(hooks.allocationFailures, 0);
 }
 
 TEST(PdfParser, DeepNestingEndsWithoutExhaustingTheStack)

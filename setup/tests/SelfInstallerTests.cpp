@@ -10,6 +10,7 @@
 #include "setup/InstallShellSteps.h"
 #include "setup/SelfInstaller.h"
 #include "setup/SetupWizardPages.h"
+#include "setup/tests/ShellRegistrationFixture.h"
 #include "testsupport/ModalDialogDriver.h"
 #include "testsupport/PostedSteps.h"
 #include "testsupport/RecordingTaskContext.h"
@@ -21,6 +22,7 @@
 #include <prsht.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -452,7 +454,7 @@ bool IsSheetButtonShown(HWND sheet, int id)
 
 // The agreement page by posted input: declining turns Next into Finish, which asks before leaving; the
 // Cancel button asks, Escape alone does not; Next with the terms accepted installs, and the progress
-// page holds the wizard for at least two seconds.
+// page holds the wizard for at least two seconds and refuses the end of the session.
 TEST_F(SelfInstallerTest, WizardAgreementAndProgressPages)
 {
     const std::vector<CarriedRow> rows = SampleRows();
@@ -475,6 +477,10 @@ TEST_F(SelfInstallerTest, WizardAgreementAndProgressPages)
     bool acceptedShowsNext = false;
     DWORD progressShown = 0;
     bool progressPage = false;
+    LRESULT endSessionAnswer = -1;
+    // Wine counts as older than Vista, where nothing blocks the end of the session: the progress page
+    // is shown as on Windows 10.
+    std::unique_ptr<shellreg::WindowsVersionScope> windows10;
     InstallThread thread(digests.data());
     std::unique_ptr<PostedSteps> steps;
     auto page = [&] { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); };
@@ -507,6 +513,7 @@ TEST_F(SelfInstallerTest, WizardAgreementAndProgressPages)
                 [&] { click(kAgreementAcceptItem); },
                 [&] {
                     acceptedShowsNext = IsSheetButtonShown(sheet, kSheetNext);
+                    windows10 = std::make_unique<shellreg::WindowsVersionScope>(false);
                     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
                 },
                 [&] {
@@ -521,12 +528,14 @@ TEST_F(SelfInstallerTest, WizardAgreementAndProgressPages)
                 [&] {
                     progressShown = GetTickCount();
                     progressPage = GetDlgItem(page(), kProgressBarItem) != nullptr;
+                    endSessionAnswer = SendMessageW(sheet, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
                 },
         }));
         steps->Start();
     });
     const SetupWizardResult result = RunSetupWizard(instance, thread);
     const DWORD ended = GetTickCount();
+    windows10.reset();
     SetSetupUserLanguageForTesting(nullptr);
 
     EXPECT_TRUE(declinedShowsFinish);
@@ -542,6 +551,7 @@ TEST_F(SelfInstallerTest, WizardAgreementAndProgressPages)
     EXPECT_TRUE(thread.WasStarted());
     EXPECT_EQ(kInstallDone, thread.Status());
     EXPECT_TRUE(progressPage);
+    EXPECT_EQ(0, endSessionAnswer) << "while it installs, the wizard asks Windows not to end the session";
     EXPECT_GE(ended - progressShown, kProgressFirstTickMs - 20);
     EXPECT_EQ(1, g_steps.postInstalls);
     DestroyWindow(instance);

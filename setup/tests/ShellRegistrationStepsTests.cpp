@@ -4,6 +4,7 @@
 #include "foundation/files/TempNames.h"
 #include "foundation/settings/LSettings.h"
 #include "setup/ScheduledTasks.h"
+#include "setup/SelfInstaller.h"
 #include "setup/Shortcuts.h"
 #include "setup/ToastNotifications.h"
 #include "setup/tests/ShellRegistrationFixture.h"
@@ -110,4 +111,28 @@ TEST_F(ShellRegistrationStepsTest, InstallRegistersWithTheShellAndUninstallTakes
     EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, L"Software\\RegisteredApplications", L"Quorvel"));
     SHDeleteKeyW(HKEY_CURRENT_USER, (L"SOFTWARE\\Classes\\CLSID\\{" + std::wstring(classId) + L"}").c_str());
     SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Qib Software\\Suite");
+}
+
+TEST_F(ShellRegistrationStepsTest, TheInstallerRegistersTheCopyItInstalledNotItself)
+{
+    // The installer runs from wherever it was downloaded; what it registers starts the installed copy.
+    const std::wstring programFiles = std::wstring(m_shortcutRoot) + L"\\Program Files";
+    CreateDirectoryW(programFiles.c_str(), nullptr);
+    const InstallFolderRoots roots = {programFiles.c_str(), m_shortcutRoot, m_shortcutRoot};
+    SetInstallFolderRootsForTesting(&roots);
+    SetInstallFolderProbeForTesting([](const wchar_t*) -> DWORD { return 0; });
+    ForgetInstallFolderForTesting();
+    wchar_t folder[MAX_PATH];
+    ASSERT_TRUE(DetermineInstallFolder(folder));
+    const std::wstring installed = std::wstring(folder) + L"\\quorvel.exe";
+    EXPECT_TRUE(RunInstallStep(L"file-type", L".qvl"));
+    EXPECT_TRUE(RunInstallStep(L"shell-registration", nullptr));
+    ForgetInstallFolderForTesting();
+    SetInstallFolderProbeForTesting(nullptr);
+    SetInstallFolderRootsForTesting(nullptr);
+    EXPECT_EQ(L"\"" + installed + L"\" \"%L\"",
+              Text(HKEY_LOCAL_MACHINE, L"Software\\Classes\\Qib.Quorvel.qvl\\shell\\open\\command"));
+    EXPECT_EQ(L"\"" + installed + L"\"  \"%L\"",
+              Text(HKEY_CLASSES_ROOT, L"SystemFileAssociations\\.png\\Shell\\Edit with Quorvel\\command"));
+    RunInstallStep(L"remove-file-types", nullptr);
 }

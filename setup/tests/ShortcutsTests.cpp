@@ -4,6 +4,7 @@
 #include "foundation/files/TempNames.h"
 #include "foundation/settings/LSettings.h"
 #include "setup/ToastNotifications.h"
+#include "setup/tests/LinkContents.h"
 #include "testsupport/SettingsTestRoot.h"
 
 #include <objbase.h>
@@ -18,16 +19,6 @@ constexpr PROPERTYKEY kLinkAppId = {{0x9F4C2855, 0x9F79, 0x4B39, {0xA8, 0xD0, 0x
 constexpr PROPERTYKEY kLinkActivator = {{0x9F4C2855, 0x9F79, 0x4B39, {0xA8, 0xD0, 0xE1, 0xD4, 0x2D, 0xE1, 0xD5, 0xF3}},
                                         26};
 constexpr wchar_t kLinkClassId[] = L"3d0b8a1e-5c6f-4a7b-9e2d-1f0c4b8a6e21";
-
-// What a saved shortcut holds, read back through the shell's own link object.
-struct LinkContents {
-    bool loaded = false;
-    std::wstring target;
-    std::wstring arguments;
-    std::wstring description;
-    std::wstring iconPath;
-    int icon = -1;
-};
 
 // A property store that keeps what is set on it, behind a link that offers nothing else: the
 // notification identity as SetShortcutAppIdentity leaves it (Wine's link keeps no properties).
@@ -97,36 +88,6 @@ public:
 private:
     IPropertyStore* m_store;
 };
-
-LinkContents ReadLink(const std::wstring& path)
-{
-    LinkContents contents;
-    IShellLinkW* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&link))))
-        return contents;
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
-        SUCCEEDED(file->Load(path.c_str(), STGM_READ))) {
-        contents.loaded = true;
-        wchar_t text[MAX_PATH] = {};
-        link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
-        contents.target = text;
-        text[0] = 0;
-        link->GetArguments(text, MAX_PATH);
-        contents.arguments = text;
-        text[0] = 0;
-        link->GetDescription(text, MAX_PATH);
-        contents.description = text;
-        text[0] = 0;
-        link->GetIconLocation(text, MAX_PATH, &contents.icon);
-        contents.iconPath = text;
-    }
-    if (file)
-        file->Release();
-    link->Release();
-    return contents;
-}
 
 class ShortcutsTest : public SettingsTestRoot {
 protected:

@@ -12,6 +12,7 @@
 #include "foundation/files/Paths.h"
 #include "foundation/files/TempNames.h"
 #include "foundation/settings/LSettings.h"
+#include "codecs/libraries/ComponentLookup.h"
 #include "foundation/streams/Crc32.h"
 #include "setup/ComponentInstall.h"
 #include "setup/ComponentLookupHook.h"

@@ -189,7 +189,12 @@ void EditorCanvasAreaPanels::LoadToolSettings(Tool* tool)
     // The triangle and the image panels hand their values to the tool instead: after a drag that would
     // put the tool back to the panel's old box and angle.
     const int32_t kind = tool->GetKind();
-    if (kind == static_cast<int32_t>(ElementTypeId::Triangle) || kind == static_cast<int32_t>(ElementTypeId::Image))
+    if (kind == static_cast<int32_t>(ElementTypeId::Image)) {
+        // An image's edit tool that took or dropped a skew, warp or distortion: Apply and Cancel follow.
+        m_host.SyncImagePanel(tool);
+        return;
+    }
+    if (kind == static_cast<int32_t>(ElementTypeId::Triangle))
         return;
     m_host.LoadPanelFromTool(tool);
 }
@@ -327,12 +332,22 @@ void EditorCanvasAreaPanels::ShowPointerInformation(int32_t x, int32_t y, uint32
     m_host.UpdateInfoPointer(x, y, colour);
 }
 
-void EditorCanvasAreaPanels::PrepareCropPanel(bool areaSelection)
+void EditorCanvasAreaPanels::ShowProjectInformation(uint32_t width, uint32_t height, int32_t resolution)
+{
+    m_host.SetInfoProject(width, height, resolution);
+}
+
+void EditorCanvasAreaPanels::SyncImagePanel(Tool* tool)
+{
+    m_host.SyncImagePanel(tool);
+}
+
+void EditorCanvasAreaPanels::PrepareCropPanel(bool cropReady)
 {
     ToolPanelAccess* crop = m_host.Access(ToolPanel::Crop);
     if (!crop)
         return;
-    if (areaSelection)
+    if (cropReady)
         crop->SetUpAreaCrop();
     else
         crop->ResetCrop();

@@ -34,7 +34,9 @@ public:
     bool ReadToolPaint(Tool* tool, ToolPaintKind kind, PaintValue& out) const override;
     HWND TextColourButton() const override;
     void ShowPointerInformation(int32_t x, int32_t y, uint32_t colour) override;
-    void PrepareCropPanel(bool areaSelection) override;
+    void ShowProjectInformation(uint32_t width, uint32_t height, int32_t resolution) override;
+    void SyncImagePanel(Tool* tool) override;
+    void PrepareCropPanel(bool cropReady) override;
     void ShowCropSize(int width, int height) override;
     void ClearCropPending() override;
     void SetTriangleDirection(int direction) override;

@@ -3,6 +3,7 @@
 
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
+#include "editor/canvasarea/CanvasAreaPanels.h"
 #include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/edit/ProjectRenderThread.h"
 
@@ -31,6 +32,11 @@ void EditorWindow::ShowProjectResolution()
     // The rulers, and the shape panels' size fields, at the project's resolution.
     const auto resolution = static_cast<float>(project->resolution);
     m_canvasArea->SetResolution(resolution, resolution);
+    // The Information panel's lengths and its limits on a typed place.
+    if (CanvasAreaPanels* panels = m_canvasArea->Panels())
+        panels->ShowProjectInformation(static_cast<uint32_t>(project->width > 0 ? project->width : 0),
+                                       static_cast<uint32_t>(project->height > 0 ? project->height : 0),
+                                       project->resolution);
 }
 
 void EditorWindow::ShowProjectGuides()

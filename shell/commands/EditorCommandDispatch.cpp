@@ -36,10 +36,10 @@ namespace {
 
 // The web-link array of the editor (9021 to 9039): the maker's pages by name.
 constexpr const wchar_t* kWebLinkPages[] = {
-        L"+quorvel-tutorials", L"+quorvel-templates", L"+quorvel-shapes",    L"+quorvel-text",     L"+quorvel-brushes",
-        L"+quorvel-layers",    L"+quorvel-effects",   L"+quorvel-selection", L"+quorvel-banners",  L"+quorvel-export",
-        L"+quorvel-print",     L"+quorvel-share",     L"+quorvel-images",    L"+quorvel-trace",    L"+quorvel-clipart",
-        L"+quorvel-pixelart",  L"+quorvel-shortcuts", L"+quorvel-whatsnew",  L"+quorvel-feedback",
+        L"+quorvel/tutorial", L"+quorvel-templates", L"+quorvel-shapes",    L"+quorvel-text",     L"+quorvel-brushes",
+        L"+quorvel-layers",   L"+quorvel-effects",   L"+quorvel-selection", L"+quorvel-banners",  L"+quorvel-export",
+        L"+quorvel-print",    L"+quorvel-share",     L"+quorvel-images",    L"+quorvel-trace",    L"+quorvel-clipart",
+        L"+quorvel-pixelart", L"+quorvel-shortcuts", L"+quorvel-whatsnew",  L"+quorvel-feedback",
 };
 static_assert(sizeof(kWebLinkPages) / sizeof(kWebLinkPages[0]) == kCmdWebLinkLast - kCmdWebLinkFirst + 1);
 

@@ -17,4 +17,6 @@ void InstallDiagnostics()
     LoadUsageCounts();
     // The installer and uninstaller record and remove the installation through the bookkeeping's steps.
     InstallInstallerShellSteps();
+    // The thanks pages, the rating prompt and the survey take their report parameters from the shell.
+    InstallShellFeedbackServices();
 }

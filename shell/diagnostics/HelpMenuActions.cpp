@@ -3,6 +3,7 @@
 #include "foundation/files/FileQueries.h"
 #include "foundation/settings/LSettings.h"
 #include "foundation/text/LString.h"
+#include "setup/FeedbackPages.h"
 #include "setup/InstallModes.h"
 #include "shell/ShellStubs.h"
 #include "shell/commands/CommandIds.h"
@@ -20,13 +21,6 @@
 #include <shellapi.h>
 
 namespace {
-
-void OpenSuggestionsPage()
-{
-    LString address;
-    address.SetFormatted(L"%s?software=Quorvel&version=12.00", MakerSuggestionsPage());
-    OpenWebAddress(address.Text());
-}
 
 void RunPreviousInstaller(const wchar_t* path)
 {
@@ -156,7 +150,7 @@ bool RunHelpCommand(int id, HWND owner, HelpCaller caller)
         OpenWebAddress(ProductSupportPage());
         return true;
     case kCmdSendImprovementSuggestion:
-        OpenSuggestionsPage();
+        OpenSuggestionPage();
         return true;
     case kCmdSendBugReport:
         // The second frame window sends the installation id as stored.

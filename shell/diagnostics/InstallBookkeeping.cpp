@@ -101,6 +101,7 @@ bool PrepareInstallFolders()
     RunInstallStep(L"data-folders", nullptr);
     RunInstallStep(L"shared-folders", nullptr);
     RunInstallStep(L"launcher-shortcut", nullptr);
+    RunInstallStep(L"remove-hand-over", nullptr);
     return true;
 }
 
@@ -143,6 +144,7 @@ void RecordInstallationAt(const wchar_t* programFolder, const wchar_t* installer
     RunInstallStep(L"app-path", program);
     RunInstallStep(L"file-type", L".qvl");
     RunInstallStep(L"shell-registration", nullptr);
+    RunInstallStep(L"suite-extensions", program);
     DeleteSettingValue(L"Software", L"ShowSurvey");
     DeleteSettingValue(L"Software", L"ShowSurveyNow");
 

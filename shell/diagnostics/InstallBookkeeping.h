@@ -8,7 +8,8 @@
 // The calling thread's token is in the built-in Administrators group.
 bool IsUserAdministrator();
 
-// "UsageStatsChoice" "llinad", the data folders and the launcher shortcut; true.
+// "UsageStatsChoice" "llinad", the data folders, the launcher shortcut and the removal of older
+// hand-over registrations; true.
 bool PrepareInstallFolders();
 
 // The bookkeeping after installing into programFolder: installerPath is the path after "-installer"

@@ -15,13 +15,10 @@ constexpr int kProgramInUseArticle = 10275;
 
 // The installation subsystem's removal steps, in the order they must run.
 constexpr const wchar_t* kRemovalSteps[] = {
-        L"remove-file-types",
-        L"remove-shortcuts",
-        L"remove-suite-entries",
-        L"remove-toast-activator",
-        L"remove-program-folders",
-        L"remove-shared-folders",
-        L"remove-tasks-and-shell-registration",
+        L"remove-file-types",       L"remove-shortcuts",
+        L"remove-suite-extensions", L"remove-suite-entries",
+        L"remove-toast-activator",  L"remove-program-folders",
+        L"remove-shared-folders",   L"remove-tasks-and-shell-registration",
         L"remove-capabilities",
 };
 

@@ -8,7 +8,9 @@
 #include "foundation/system/WindowsVersion.h"
 #include "foundation/text/LString.h"
 #include "foundation/text/TextHelpers.h"
+#include "setup/FeedbackServices.h"
 #include "setup/UsageFeedback.h"
+#include "shell/ProgramEntry.h"
 #include "shell/diagnostics/InstallationIdentity.h"
 #include "shell/diagnostics/WebPages.h"
 
@@ -17,10 +19,6 @@
 #include <cwchar>
 
 namespace {
-
-constexpr int kMaxUsageRecords = 256;
-UsageCount g_usageCounts[kMaxUsageRecords];
-int g_usageCountTotal = 0;
 
 DWORD TickNow()
 {
@@ -145,10 +143,9 @@ bool PickRandomSettingValue(const wchar_t* section, const wchar_t* const* exclud
 
 void AppendUsageKeys(LString& text)
 {
-    if (g_usageCountTotal > 0) {
-        const UsageCount& pick = g_usageCounts[static_cast<unsigned>(rand()) % g_usageCountTotal];
-        text.Format(L"&usage=%04X%02X", pick.command & 0xFFFF, pick.count > 255 ? 255 : pick.count);
-    }
+    wchar_t sample[32];
+    FormatUsageSample(sample);
+    text.Append(sample);
     static const wchar_t* const kFailures[] = {L"LastFailed", L"LastFailedReason"};
     wchar_t name[MAX_PATH];
     int value = 0;
@@ -229,41 +226,41 @@ void UsageCountsPath(wchar_t* out)
 
 void LoadUsageCounts(const wchar_t* path)
 {
-    wchar_t own[MAX_PATH];
-    if (!path) {
-        UsageCountsPath(own);
-        path = own;
-    }
-    HANDLE file = INVALID_HANDLE_VALUE;
-    for (DWORD waited = 0; waited <= 1000; waited += 50) {
-        file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION)
-            break;
-        Sleep(50);
-    }
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    uint32_t count = 0;
-    DWORD got = 0;
-    if (ReadFile(file, &count, 4, &got, nullptr) && got == 4) {
-        if (count > kMaxUsageRecords)
-            count = kMaxUsageRecords;
-        UsageCount records[kMaxUsageRecords];
-        if (ReadFile(file, records, count * sizeof(UsageCount), &got, nullptr)) {
-            const int whole = static_cast<int>(got / sizeof(UsageCount));
-            memcpy(g_usageCounts, records, whole * sizeof(UsageCount));
-            g_usageCountTotal = whole;
-        }
-    }
-    CloseHandle(file);
+    ReadUsageCountFile(path);
 }
 
 int LoadedUsageCountTotal()
 {
-    return g_usageCountTotal;
+    return UsageCountPairs();
 }
 
 const UsageCount* LoadedUsageCounts()
 {
-    return g_usageCounts;
+    return UsageCountTable();
+}
+
+namespace {
+
+void AppendProductQueryForFeedback(LString& text)
+{
+    if (IsUsageStatisticsConsented())
+        AppendStatisticsQuery(text);
+    else
+        text.Format(L"?software=Quorvel&appname=%s&version=12.00", L"Quorvel");
+}
+
+void AppendUsageKeysForFeedback(LString& text)
+{
+    if (IsUsageStatisticsConsented())
+        AppendUsageKeys(text);
+}
+
+const FeedbackShellServices kFeedbackShellServices = {AppendProductQueryForFeedback, AppendUsageKeysForFeedback,
+                                                      AppendReferralQuery, GetInstallationId, WasStartedByReminder};
+
+} // namespace
+
+void InstallShellFeedbackServices()
+{
+    InstallFeedbackShellServices(&kFeedbackShellServices);
 }

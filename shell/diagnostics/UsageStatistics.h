@@ -3,6 +3,8 @@
 // ("Settings" "UsageStatsConsent", default off); without consent none of it is added to an address.
 #pragma once
 
+#include "setup/UsageFeedback.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -37,14 +39,16 @@ void SetFirstRunActivityClockForTesting(DWORD (*tickCount)());
 // Days since "Settings" "InstallDateFirst", rounded to the nearest day; false when it is 0.
 bool DaysSinceFirstInstall(int& days);
 
-// The usage counts the previous run left ("QuorvelCounts.txt" in the temporary folder): a 32-bit
-// count and as many records of a command and its use count; at most 256 are read.
-struct UsageCount {
-    uint32_t command;
-    uint32_t count;
-};
+// The usage counts the previous runs left ("QuorvelCounts.txt" in the temporary folder) read into the
+// command usage table (setup/UsageFeedback.h), which this run's commands add to: a 32-bit count and as
+// many records of a command and its use count; at most 256 are read.
 void UsageCountsPath(wchar_t* out);
 // Reads the file at path (the usage-counts file when null); a missing file leaves the table as it is.
 void LoadUsageCounts(const wchar_t* path = nullptr);
 int LoadedUsageCountTotal();
 const UsageCount* LoadedUsageCounts();
+
+// The usage feedback's parameters from the shell: the product query (with the statistics keys only
+// when consented), the consented usage keys, the referral data, the installation id and how the process
+// was started. Installed at start-up.
+void InstallShellFeedbackServices();

@@ -94,11 +94,6 @@ const wchar_t* ProductForumPage()
     return L"https://www.quorvel.com/forum/";
 }
 
-const wchar_t* MakerSuggestionsPage()
-{
-    return L"https://www.qibsoftware.com/suggestions.html";
-}
-
 const wchar_t* MakerGraphicsCatalogPage()
 {
     return L"https://www.qibsoftware.com/graphics.html";

@@ -20,7 +20,6 @@ const wchar_t* MakerSiteHost(MakerSite site);
 const wchar_t* ProductHomePage();
 const wchar_t* ProductSupportPage();
 const wchar_t* ProductForumPage();
-const wchar_t* MakerSuggestionsPage();
 const wchar_t* MakerGraphicsCatalogPage();
 const wchar_t* MakerFacebookPage();
 const wchar_t* MakerTwitterPage();

@@ -12,6 +12,8 @@
 #include "document/project/Project.h"
 #include "document/project/ProjectDocument.h"
 #include "editor/canvas/CanvasView.h"
+#include "editor/canvasarea/CanvasAreaPanels.h"
+#include "editor/canvasarea/CanvasAreaWindow.h"
 #include "editor/edit/EditCycle.h"
 #include "elements/freehand/PenStroke.h"
 #include "elements/freehand/StrokeEditTool.h"
@@ -87,6 +89,9 @@ void EditorWindow::StartTransform(int command)
         return;
     if (tool->GetKind() == kImageToolKind) {
         m_canvas->OnCommand(mode);
+        // The Image Options panel offers Apply and Cancel while the picture is being warped.
+        if (CanvasAreaPanels* panels = m_canvasArea ? m_canvasArea->Panels() : nullptr)
+            panels->SyncImagePanel(tool);
         return;
     }
     if (tool->SupportsGlow() && CurrentProjectOrNull()->ToolElementHasGlow(layer, tool)) {

@@ -157,7 +157,7 @@ void OptionsPage::OnInitDialog()
 
     // Snapping to other elements: at least 2 pixels, within the project's range.
     double move = ReadMoveSnappingByUnit();
-    const double moveMinimum = CutToEditHundredths(PixelsToUnit(res, 2, m_unit));
+    const double moveMinimum = CutToEditHundredths(PixelsToUnit(m_unit, res, 2));
     if (move < moveMinimum)
         move = moveMinimum;
     if (!ClampMoveSnapping(width, height, m_unit, res, move))
@@ -242,10 +242,10 @@ void OptionsPage::RelabelDistances(int unit)
 void OptionsPage::LayoutDistances(int unit, bool first)
 {
     const uint32_t res = m_figures.resolution;
-    const double moveMinimum = CutToEditHundredths(PixelsToUnit(res, 2, unit));
+    const double moveMinimum = CutToEditHundredths(PixelsToUnit(unit, res, 2));
     const uint32_t shorter = std::min(m_figures.width, m_figures.height);
     const double moveMaximum =
-            CutToEditHundredths(std::max(PixelsToUnit(res, static_cast<int>(shorter), unit) / 12.0, moveMinimum));
+            CutToEditHundredths(std::max(PixelsToUnit(unit, res, static_cast<int>(shorter)) / 12.0, moveMinimum));
     double gridMinimum = 0.0;
     double gridMaximum = 0.0;
     GetGridIncrementRange(res, m_figures.width, m_figures.height, unit, gridMinimum, gridMaximum);
@@ -254,9 +254,9 @@ void OptionsPage::LayoutDistances(int unit, bool first)
     double grid = m_grid;
     double gridSnap = m_gridSnap;
     if (!first) {
-        move = PixelsToUnit(res, m_movePixels, unit);
-        grid = PixelsToUnit(res, m_gridPixels, unit);
-        gridSnap = PixelsToUnit(res, m_gridSnapPixels, unit);
+        move = PixelsToUnit(unit, res, m_movePixels);
+        grid = PixelsToUnit(unit, res, m_gridPixels);
+        gridSnap = PixelsToUnit(unit, res, m_gridSnapPixels);
     } else {
         m_initialUnit = -1;
     }

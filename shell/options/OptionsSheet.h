@@ -4,7 +4,7 @@
 // General page is stored.
 #pragma once
 
-#include "shell/settings/MeasureUnits.h"
+#include "shell/settings/SnappingRanges.h"
 #include "ui/dialogs/LNumberEdit.h"
 #include "ui/dialogs/LPropertyPage.h"
 

@@ -5,6 +5,7 @@
 #include "editor/canvas/CanvasView.h"
 #include "foundation/settings/LSettings.h"
 #include "shell/commands/CommandTables.h"
+#include "shell/diagnostics/VideoTutorialsMenu.h"
 #include "shell/search/CommandBarSearchEntries.h"
 #include "shell/settings/OptionSettings.h"
 #include "shell/statusbar/ZoomControl.h"
@@ -19,18 +20,6 @@ void CheckMenuEntry(HMENU menu, UINT command, bool checked)
 {
     if (menu)
         CheckMenuItem(menu, command, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-}
-
-// The "&Help" popup of the menu bar, or null.
-HMENU FindHelpPopup(HMENU menu)
-{
-    const int count = menu ? GetMenuItemCount(menu) : 0;
-    for (int i = 0; i < count; ++i) {
-        HMENU popup = GetSubMenu(menu, i);
-        if (popup && GetMenuState(popup, kCmdHelp, MF_BYCOMMAND) != static_cast<UINT>(-1))
-            return popup;
-    }
-    return nullptr;
 }
 
 // The quick-access strip of the caption: picture resource, command and tip.
@@ -51,9 +40,7 @@ constexpr QuickAccessButton kQuickAccess[] = {
 bool EditorWindow::CreateRibbon()
 {
     HMENU menu = GetMenu();
-    if (HMENU help = FindHelpPopup(menu))
-        if (GetMenuState(help, kCmdVideoTutorials, MF_BYCOMMAND) == static_cast<UINT>(-1))
-            InsertMenuW(help, kCmdSupportPage, MF_BYCOMMAND | MF_STRING, kCmdVideoTutorials, L"Video Tutorials");
+    AddVideoTutorialsMenu(menu);
     const bool gridLines = IsGridLinesOn();
     CheckMenuEntry(menu, kCmdEnableRulers, IsRulerDisplayOn());
     CheckMenuEntry(menu, kCmdDisplayGridLines, gridLines);

@@ -39,11 +39,6 @@ int ToHundredths(double value)
     return static_cast<int>(whole);
 }
 
-int ReadDefaultUnit()
-{
-    return ReadSettingInt(kOptions, L"UnitDefault", 0);
-}
-
 int ReadDefaultSaveAsFormat()
 {
     return ReadSettingInt(kOptions, L"DefaultSaveAsFormatId", 0);

@@ -3,8 +3,7 @@
 // text, gives the default. Booleans are true unless the stored text begins with "0".
 #pragma once
 
-// "Options"
-int ReadDefaultUnit();           // "UnitDefault", 0 (inches)
+// "Options" ("UnitDefault" is read by ReadDefaultUnit, foundation/settings/MeasureUnits.h)
 int ReadDefaultSaveAsFormat();   // "DefaultSaveAsFormatId", 0 (index 0 to 8 of the Save As formats)
 bool IsRulerDisplayOn();         // "RulerDisplay", true
 bool IsGridLinesOn();            // "GridLines", false

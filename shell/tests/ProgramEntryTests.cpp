@@ -2,7 +2,10 @@
 #include "shell/launcher/SuiteLauncher.h"
 
 #include "foundation/system/CommandLine.h"
+#include "foundation/text/LString.h"
+#include "setup/FeedbackServices.h"
 #include "setup/RelatedPrograms.h"
+#include "setup/Uninstaller.h"
 #include "testsupport/SettingsTestRoot.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +16,37 @@
 
 namespace {
 
+// The survey's answer in the entry's tests, and how often it was asked.
+int g_entrySurveyAnswer = kSurveyRunAgain;
+int g_entrySurveysRun = 0;
+
 class ProgramEntryTest : public SettingsTestRoot {
 protected:
-    // The launcher modes ("-suite", "-extsuite") would run the modal launcher: it is left out.
+    // The launcher modes ("-suite", "-extsuite") would run the modal launcher and "-surveysched" the
+    // survey's wizard: both are left out.
     void SetUp() override
     {
         SettingsTestRoot::SetUp();
         m_launcher = SetSuiteLauncherShowForTesting([](HWND, const wchar_t*) {});
+        g_entrySurveyAnswer = kSurveyRunAgain;
+        g_entrySurveysRun = 0;
+        m_seams = CurrentUsageFeedbackSeams();
+        m_seams.runSurveyWizard = [](bool, LString&) {
+            ++g_entrySurveysRun;
+            return g_entrySurveyAnswer;
+        };
+        m_previousSeams = SetUsageFeedbackSeamsForTesting(&m_seams);
     }
     void TearDown() override
     {
+        SetUsageFeedbackSeamsForTesting(m_previousSeams);
         SetSuiteLauncherShowForTesting(m_launcher);
         SetCommandLineArgumentsForTesting(nullptr, 0);
         SettingsTestRoot::TearDown();
     }
     SuiteLauncherShowFunction m_launcher = nullptr;
+    UsageFeedbackSeams m_seams = {};
+    const UsageFeedbackSeams* m_previousSeams = nullptr;
 };
 
 TEST_F(ProgramEntryTest, ModeSwitches)
@@ -54,6 +73,8 @@ TEST_F(ProgramEntryTest, ModeSwitches)
             {{L"q.exe", L"-remfiletyperunspecial", L"id"}, EntryOutcome::Continue, 0, {}},
             {{L"q.exe", L"-addremfiletyperun", L"", L"", L"", L"d", L"3"}, EntryOutcome::End, 0, {}}, // empty lists
             {{L"q.exe", L"-extsuite"}, EntryOutcome::End, 0, {}},
+            {{L"q.exe", L"-extfind"}, EntryOutcome::End, 0, {}},                                 // nothing to hand over
+            {{L"q.exe", L"-extfind", L"NoSuchProgram", L"C:\\a.png"}, EntryOutcome::End, 0, {}}, // no row: nothing
             {{L"q.exe", L"-bootstrap"}, EntryOutcome::Continue, 0, {}}, // an install switch, not a mode
     };
     for (const Case& c : cases) {
@@ -70,6 +91,34 @@ TEST_F(ProgramEntryTest, ModeSwitches)
             EXPECT_EQ(c.left[i], left[i]);
     }
     EXPECT_TRUE(WasStartedByReminder());
+}
+
+TEST_F(ProgramEntryTest, SurveyModeStartsTheProgramOnlyWhenAskedTo)
+{
+    const wchar_t* arguments[] = {L"q.exe", L"-surveysched"};
+    // "Ask me next time.": the process ends, and the survey comes back at the next exit.
+    g_entrySurveyAnswer = kSurveyAskNextTime;
+    SetCommandLineArgumentsForTesting(arguments, 2);
+    int exitCode = -1;
+    EXPECT_EQ(EntryOutcome::End, RunModeSwitch(exitCode));
+    EXPECT_EQ(0, exitCode);
+    EXPECT_TRUE(ReadSettingBool(L"Software", L"ShowSurvey", false));
+
+    // While the uninstaller runs, nothing is asked and the process ends.
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kUninstallerInstanceClass;
+    RegisterClassW(&windowClass);
+    HWND uninstaller = CreateWindowExW(0, kUninstallerInstanceClass, L"Quorvel", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                       nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(nullptr, uninstaller);
+    g_entrySurveyAnswer = kSurveyRunAgain;
+    g_entrySurveysRun = 0;
+    SetCommandLineArgumentsForTesting(arguments, 2);
+    EXPECT_EQ(EntryOutcome::End, RunModeSwitch(exitCode));
+    EXPECT_EQ(0, g_entrySurveysRun);
+    DestroyWindow(uninstaller);
 }
 
 TEST_F(ProgramEntryTest, InstallRelatedReadsAHexMaskAfterItsPrefix)

@@ -2,6 +2,7 @@
 
 #include "codecs/svg/SvgReader.h"
 #include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
 #include "foundation/files/LFile.h"
 #include "foundation/markup/LXmlNode.h"
 #include "foundation/threads/LNullTaskContext.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <optional>
 
 namespace {
 
@@ -175,6 +177,11 @@ void ImportSvgFile(SvgImportRequest& request, int* result, LTaskContext* task)
     LTaskContext& context = task ? *task : silent;
     int code = 2;
     if (request.project) {
+        // A project of a document changes inside an edit of it: no recovery copy reads the project
+        // meanwhile, and the copies the import asks for come as one when it ends.
+        std::optional<DocumentEditScope> edit;
+        if (ProjectDocument* document = request.project->history.GetDocument())
+            edit.emplace(*document);
         request.project->SetBackgroundColor(0xFFFFFFu, 255, false, nullptr);
         code = ImportGeneralSvgFile(request, context);
     }

@@ -57,7 +57,7 @@ private:
 void DrawUnits(LGraphics& graphics, const PointFormat& format, LSolidBrush& brush, const wchar_t* text, uint32_t units,
                float x, float y)
 {
-    if (!graphics.graphics || !graphics.font || !brush.GdipBrush() || units == 0)
+    if (!graphics.graphics || !graphics.TextFont() || !brush.GdipBrush() || units == 0)
         return;
     const RectF at(x, y, 0.0f, 0.0f);
     GdipDrawString(graphics.graphics, text, static_cast<INT>(units), graphics.font, &at, format.Get(),

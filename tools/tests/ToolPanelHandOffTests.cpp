@@ -123,6 +123,12 @@ TEST_F(ToolPanelHostWindow, TheImageAndWandPanelsHandTheirSettingsToTheirTools)
     EXPECT_FLOAT_EQ(30.0f, image.rotation);
     EXPECT_EQ(20, fill.tolerance);
     Panel(ToolPanel::Image)->imageTransform = nullptr;
+
+    // The image panel follows the image's edit tool; no tool, nothing.
+    host->SyncImagePanel(nullptr);
+    EXPECT_EQ(nullptr, Panel(ToolPanel::Image)->editTool);
+    host->SyncImagePanel(&image);
+    EXPECT_EQ(&image, Panel(ToolPanel::Image)->editTool);
 }
 
 TEST_F(ToolPanelHostWindow, TheShownRectanglePanelAppliesItselfToAShapeToolElseTheWatermarkPanel)

@@ -77,6 +77,13 @@ public:
         centreGuideAllowed = allowed;
     }
     void ShowToolRotation(Tool* value) override { rotationTool = value; }
+    void SetProject(uint32_t width, uint32_t height, int32_t dotsPerInch) override
+    {
+        projectWidth = width;
+        projectHeight = height;
+        projectResolution = dotsPerInch;
+    }
+    void ShowEditToolState(Tool* value) override { editTool = value; }
     void SetPreviewWidth(int pixels) override { previewWidth = pixels; }
     void ResetCrop() override { ++cropResets; }
     void ShowCropSize(int width, int height) override
@@ -138,6 +145,10 @@ public:
     bool horizontal = false;
     bool centreGuideAllowed = false;
     Tool* rotationTool = nullptr;
+    uint32_t projectWidth = 0;
+    uint32_t projectHeight = 0;
+    int32_t projectResolution = 0;
+    Tool* editTool = nullptr;
     int previewWidth = 0;
     int cropResets = 0;
     int cropWidth = -1;

@@ -350,6 +350,10 @@ TEST_F(ToolPanelHostWindow, RejectedShapesAndTheOtherPanelsHandOffs)
     host->UpdateInfoPanel(LRectF{1, 2, 3, 4}, true);
     EXPECT_EQ(4.0f, Panel(ToolPanel::Information)->rect.bottom);
     EXPECT_TRUE(Panel(ToolPanel::Information)->hasObject);
+    host->SetInfoProject(800, 600, 96);
+    EXPECT_EQ(800u, Panel(ToolPanel::Information)->projectWidth);
+    EXPECT_EQ(600u, Panel(ToolPanel::Information)->projectHeight);
+    EXPECT_EQ(96, Panel(ToolPanel::Information)->projectResolution);
     Notes().clear();
     host->ShowCenterGuidePanel(true, false);
     EXPECT_TRUE(host->GetPanel(ToolPanel::CentreGuide)->IsPanelVisible());

@@ -10,6 +10,7 @@
 #include "imaging/LImage.h"
 #include "targets/svg/SvgExportTarget.h"
 #include "testsupport/ImageCodecsSession.h"
+#include "testsupport/RecoveryFolderSession.h"
 #include "trace/ImageTracing.h"
 #include "trace/tests/TraceTestPictures.h"
 
@@ -22,6 +23,9 @@
 namespace {
 
 const bool kImageCodecsTraceSvg = RegisterImageCodecsSession();
+
+// The recovery copies of the program's documents go to a folder of the run's own.
+const bool kRecoveryFolderTrace = RegisterRecoveryFolderSession();
 
 int AnswerEmbedTrace(HWND, const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*)
 {

@@ -82,7 +82,7 @@ int LTaskDialog::ShowSystem()
     }
     // The note goes on a second line of the command link; Wine's command links show the first line
     // only, so there the note is left out.
-    const bool withNotes = !IsRunningOnWine();
+    const bool withNotes = !IsRunningOnWine() && TaskDialogDrawsCommandLinks();
     for (int i = 0; i < m_buttonCount; ++i) {
         wchar_t* text = texts + static_cast<size_t>(i) * kButtonTextChars;
         const LTaskDialogButton& entry = m_buttons[i];
@@ -98,7 +98,7 @@ int LTaskDialog::ShowSystem()
     config.cbSize = sizeof(config);
     config.hwndParent = m_owner;
     config.hInstance = GetModuleHandleW(nullptr);
-    config.dwFlags = TDF_USE_COMMAND_LINKS;
+    config.dwFlags = TaskDialogDrawsCommandLinks() ? TDF_USE_COMMAND_LINKS : 0;
     if (m_allowCancel)
         config.dwFlags |= TDF_ALLOW_DIALOG_CANCELLATION;
     if (m_checkBoxChecked)

@@ -21,6 +21,24 @@ TaskDialogIndirectFunction GetTaskDialogIndirect()
     return entry;
 }
 
+bool TaskDialogDrawsCommandLinks()
+{
+    if (g_overridden)
+        return true;
+    static const bool drawable = [] {
+        HWND button = CreateWindowExW(0, L"Button", L"", WS_POPUP | BS_COMMANDLINK, 0, 0, 100, 40, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        if (!button)
+            return false;
+        SIZE size = {};
+        const bool sized =
+                SendMessageW(button, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&size)) != 0 && size.cy > 0;
+        DestroyWindow(button);
+        return sized;
+    }();
+    return drawable;
+}
+
 void SetTaskDialogIndirectForTesting(TaskDialogIndirectFunction function)
 {
     g_overridden = true;

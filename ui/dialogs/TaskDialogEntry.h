@@ -12,6 +12,11 @@ using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG* conf
 
 // The entry point, or null when the common controls have none.
 TaskDialogIndirectFunction GetTaskDialogIndirect();
+// Whether the dialog can show its choices as command links. Without the common controls' version 6
+// classes (a program without their manifest, as under Wine, whose task dialog is there all the same)
+// the button control cannot size a command link and the choices would show as empty slivers: they are
+// then plain buttons. A replaced entry point stands for a system dialog that draws them.
+bool TaskDialogDrawsCommandLinks();
 // While installed, GetTaskDialogIndirect answers the given function (null hides the entry point).
 void SetTaskDialogIndirectForTesting(TaskDialogIndirectFunction function);
 void RestoreTaskDialogIndirect();

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <cwctype>
 
 namespace {
@@ -28,14 +29,25 @@ void SetItemBitmap(HMENU menu, int command, int resource)
         picture.bitmap = nullptr; // now the menu's
 }
 
-// The menu font of the system; the caller deletes it.
-HFONT CreateMenuFont()
+// The menu font of the system, made once and kept (the bar measures and draws every item with it);
+// made again when the system's menu font has changed. Null when the metrics cannot be read.
+HFONT SharedMenuFont()
 {
+    static LOGFONTW made = {};
+    static HFONT font = nullptr;
     NONCLIENTMETRICSW metrics = {};
     metrics.cbSize = sizeof(metrics);
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-        return nullptr;
-    return CreateFontIndirectW(&metrics.lfMenuFont);
+        return font;
+    if (font && std::memcmp(&made, &metrics.lfMenuFont, sizeof(made)) == 0)
+        return font;
+    if (HFONT fresh = CreateFontIndirectW(&metrics.lfMenuFont)) {
+        if (font)
+            DeleteObject(font);
+        font = fresh;
+        made = metrics.lfMenuFont;
+    }
+    return font;
 }
 
 bool KeyboardCuesOn()
@@ -96,17 +108,15 @@ LRESULT MeasureBarItem(MEASUREITEMSTRUCT& measure)
 {
     const auto* text = reinterpret_cast<const wchar_t*>(measure.itemData);
     HDC dc = GetDC(nullptr);
-    HFONT font = CreateMenuFont();
+    HFONT font = SharedMenuFont();
     HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
     RECT bounds = {};
     UINT format = DT_CALCRECT | DT_SINGLELINE | DT_VCENTER | DT_CENTER;
     if (!KeyboardCuesOn())
         format |= DT_HIDEPREFIX;
     DrawTextW(dc, text, -1, &bounds, format);
-    if (font) {
+    if (font)
         SelectObject(dc, old);
-        DeleteObject(font);
-    }
     ReleaseDC(nullptr, dc);
     measure.itemWidth = static_cast<UINT>(bounds.right - bounds.left);
     measure.itemHeight = static_cast<UINT>(bounds.bottom - bounds.top);
@@ -130,7 +140,7 @@ LRESULT DrawBarItem(HWND window, const DRAWITEMSTRUCT& draw)
         FillRect(dc, &item, bar);
     }
     if (const auto* text = reinterpret_cast<const wchar_t*>(draw.itemData)) {
-        HFONT font = CreateMenuFont();
+        HFONT font = SharedMenuFont();
         HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
         const int mode = SetBkMode(dc, TRANSPARENT);
         const COLORREF colour = SetTextColor(dc, RGB(255, 255, 255));
@@ -142,10 +152,8 @@ LRESULT DrawBarItem(HWND window, const DRAWITEMSTRUCT& draw)
         DrawTextW(dc, text, -1, &textRect, format);
         SetTextColor(dc, colour);
         SetBkMode(dc, mode);
-        if (font) {
+        if (font)
             SelectObject(dc, old);
-            DeleteObject(font);
-        }
     }
     // The empty rest of the bar takes the same brush.
     if (HMENU menu = GetMenu(window)) {

@@ -263,10 +263,10 @@ TEST_F(RecoveryCopyTest, DeletingTheDocumentStopsACopyInProgress)
     document->AddProject(project);
     Change(project, 100);
     ASSERT_TRUE(project->history.GetWorker()->IsWriting());
-    delete document; // the held copy is stopped and never written
+    delete document; // the held copy is stopped and never written, and the reserved name is given back
     SetRecoveryWriteGateForTesting(nullptr);
     CloseHandle(gate);
-    EXPECT_EQ("", ReadWholeFile(PathOf(L"Logo.qvl")));
+    EXPECT_EQ("<missing>", ReadWholeFile(PathOf(L"Logo.qvl")));
 }
 
 namespace {
@@ -324,4 +324,58 @@ TEST_F(RecoveryCopyTest, TheWorkerSerialisesTheDocumentAndEditsKeepItAway)
     ASSERT_TRUE(PumpUntilIdle(worker));
     EXPECT_EQ(2u, worker->CompletedCopies());
     EXPECT_EQ(200, WidthInCopy(document.recoveryPath));
+}
+
+// A deleted document leaves its copy only when the copy holds work no save has kept: one written for a
+// change the history holds as saved (a resize without a step, as an import makes) is not left behind.
+TEST_F(RecoveryCopyTest, ADeletedDocumentLeavesItsCopyOnlyForUnsavedWork)
+{
+    struct Case {
+        const char* name;
+        bool recorded;      // the change is a step of the history
+        bool markedChanged; // the editor marked the document changed
+        bool kept;
+    } cases[] = {
+            {"a change without a step", false, false, false},
+            {"a recorded change", true, false, true},
+            {"marked changed", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* document = new ProjectDocument(L"Logo.qvl");
+        Project* project = new Project(L"Logo");
+        document->AddProject(project);
+        document->markedChanged = c.markedChanged;
+        if (c.recorded)
+            Change(project, 321);
+        else
+            project->Resize(321, project->height, 72, false);
+        ASSERT_TRUE(PumpUntilIdle(project->history.GetWorker()));
+        const std::wstring copy = document->recoveryPath;
+        ASSERT_EQ(321, WidthInCopy(copy.c_str()));
+        delete document;
+        EXPECT_EQ(c.kept, PathExists(copy.c_str()));
+        DeleteFileW(copy.c_str());
+    }
+}
+
+// The copies of one document after another run on one thread of the program, not on a thread each.
+TEST_F(RecoveryCopyTest, TheCopiesOfEveryDocumentRunOnOneThread)
+{
+    LayerTestElementKind kind;
+    DWORD threads[2] = {};
+    for (DWORD& thread : threads) {
+        ProjectDocument document(L"Logo.qvl");
+        Project* project = new Project(L"Logo");
+        project->layers->AppendElement(new ThreadNotingElement);
+        document.AddProject(project);
+        ThreadNotingElement::savedOn = 0;
+        Change(project, 100);
+        ASSERT_TRUE(PumpUntilIdle(project->history.GetWorker()));
+        EXPECT_EQ(1u, project->history.GetWorker()->CompletedCopies());
+        thread = ThreadNotingElement::savedOn.load();
+    }
+    EXPECT_NE(0u, threads[0]);
+    EXPECT_NE(GetCurrentThreadId(), threads[0]);
+    EXPECT_EQ(threads[0], threads[1]);
 }

@@ -195,7 +195,7 @@ TEST_F(CanvasAreaTest, CropAndTriangleRowsReachThePanelsAndStayWithTheArea)
         LPARAM lparam;
         const wchar_t* call;
     };
-    // Without a selected area a new crop resets the panel.
+    // Without a rectangle on the canvas a crop resets the panel (one with a rectangle follows below).
     const Case cases[] = {{24, 1, 0, L"crop reset"},
                           {24, 0, 0, L"crop reset"},
                           {26, 40, 30, L"size 40x30"},
@@ -208,6 +208,11 @@ TEST_F(CanvasAreaTest, CropAndTriangleRowsReachThePanelsAndStayWithTheArea)
         EXPECT_EQ(std::wstring(c.call), panels.calls[0]) << c.code;
         EXPECT_EQ(nullptr, editor.Last(c.code)) << c.code;
     }
+    // The crop drag left its rectangle on the canvas: the panel's controls are enabled for it.
+    canvas->SetOwnTool(new Tool(L"crop"));
+    panels.calls.clear();
+    SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 24, 1, 0);
+    EXPECT_EQ((std::vector<std::wstring>{L"crop area"}), panels.calls);
     area->SetPanels(nullptr);
     SendMessageW(area->Handle(), WM_APP_NOTIFY_BASE + 26, 1, 1); // no panels: nothing, no fault
     EXPECT_EQ(nullptr, editor.Last(26));

@@ -8,6 +8,7 @@
 #include "editor/edit/RenderJob.h"
 #include "foundation/system/FaultHooks.h"
 #include "testsupport/LayerTestElement.h"
+#include "testsupport/RecoveryFolderSession.h"
 #include "targets/raster/RasterTarget.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 #include <cstring>
 
 namespace {
+
+// The recovery copies of the program's documents go to a folder of the run's own.
+const bool kRecoveryFolderEditor = RegisterRecoveryFolderSession();
 
 // The name each thread registered for crash reports, kept by the fixture's fault hooks so that a draw
 // can tell the editor's render thread ("Render") from the raster store's workers, which render the

@@ -133,29 +133,28 @@ const std::vector<int> kAppliedThenChanged = {kShapeNotifyApplied, kShapeNotifyS
 
 } // namespace
 
-TEST(ShapePanelFields, UnitsConvertBothWaysAtTheResolution)
+TEST_F(ShapePanelWindow, SizeFieldsConvertInTheSettingsUnitAtTheResolution)
 {
     const struct {
         int32_t unit;
-        uint32_t resolution;
+        int32_t resolution;
         double pixels;
         double value;
     } rows[] = {
-            {1, 72, 144.0, 5.08},  // centimetres
-            {1, 72, 72.0, 2.54},   //
-            {1, 96, 96.0, 2.54},   //
-            {0, 96, 192.0, 2.0},   // inches
-            {2, 72, 72.0, 25.4},   // millimetres
-            {3, 300, 123.0, 123.0} // pixels
+            {1, 72, 144.0, 5.08},   // centimetres
+            {1, 96, 96.0, 2.54},    //
+            {0, 96, 192.0, 2.0},    // inches
+            {2, 72, 72.0, 25.4},    // millimetres
+            {3, 300, 123.5, 123.5}, // pixels, the fraction kept
+            {7, 72, 100.0, 0.0},    // an unknown unit
+            {0, 0, 144.0, 2.0},     // no resolution counts as 72: no division by zero
     };
     for (const auto& row : rows) {
-        EXPECT_NEAR(row.value, PixelsToUnitValue(row.pixels, row.unit, row.resolution), 1e-3) << row.unit;
-        EXPECT_NEAR(row.pixels, static_cast<double>(UnitsToPixels(row.value, row.unit, row.resolution)), 1e-3)
-                << row.unit;
+        WriteSettingInt(L"Options", L"UnitDefault", row.unit);
+        DimensionFields fields;
+        fields.resolution = row.resolution;
+        EXPECT_NEAR(row.value, fields.PixelsToUnits(row.pixels), 1e-3) << row.unit;
     }
-    EXPECT_EQ(0.0, PixelsToUnitValue(100, 7, 72)); // an unknown unit
-    EXPECT_EQ(0.0L, UnitsToPixels(100, -1, 72));
-    EXPECT_EQ(0.0, PixelsToUnitValue(100, 0, 0)); // no resolution: no division by zero
 }
 
 TEST(ShapePanelFields, OnlyAZeroWidthOverAFullyTransparentColourIsInvisible)

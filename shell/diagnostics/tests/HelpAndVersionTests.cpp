@@ -13,6 +13,7 @@
 #include "shell/diagnostics/VersionCheck.h"
 #include "shell/diagnostics/WebLinks.h"
 #include "shell/diagnostics/WebPages.h"
+#include "setup/FeedbackServices.h"
 #include "setup/InstallerDownload.h"
 #include "shell/launcher/SuiteLauncher.h"
 #include "testsupport/ModalDialogDriver.h"
@@ -80,6 +81,9 @@ protected:
         g_chosen.clear();
         g_requests = 0;
         m_opener = SetWebPageOpener(RecordOpenHelpAndVersion);
+        m_feedbackSeams = CurrentUsageFeedbackSeams();
+        m_feedbackSeams.openPage = RecordOpenHelpAndVersion;
+        m_previousFeedbackSeams = SetUsageFeedbackSeamsForTesting(&m_feedbackSeams);
         m_prompt = SetShellPromptFunction(AnswerFirst);
         m_choice = SetShellChoiceFunction(ChooseNothing);
         m_get = SetHttpGetFunction(FakeServer);
@@ -89,6 +93,7 @@ protected:
     void TearDown() override
     {
         SetWebPageOpener(m_opener);
+        SetUsageFeedbackSeamsForTesting(m_previousFeedbackSeams);
         SetShellPromptFunction(m_prompt);
         SetShellChoiceFunction(m_choice);
         SetHttpGetFunction(m_get);
@@ -97,6 +102,8 @@ protected:
     }
 
     WebPageOpener m_opener;
+    UsageFeedbackSeams m_feedbackSeams = {};
+    const UsageFeedbackSeams* m_previousFeedbackSeams = nullptr;
     ShellPromptFunction m_prompt;
     ShellChoiceFunction m_choice;
     HttpGetFunction m_get;
@@ -312,7 +319,7 @@ TEST_F(HelpAndVersionTest, HelpMenuCommandsOpenTheirPages)
     } cases[] = {
             {kCmdSupportPage, L"https://www.quorvel.com/support.html"},
             {kCmdSendImprovementSuggestion,
-             L"https://www.qibsoftware.com/suggestions.html?software=Quorvel&version=12.00"},
+             L"https://www.qibsoftware.com/suggestions/index.html?software=Quorvel&version=12.00"},
             {kCmdSendBugReport, L"https://reports.qibsoftware.com/problem.html?software=Quorvel&version=12.00&iid="},
             {kCmdMakerHomePage, L"https://www.qibsoftware.com/index.html"},
             {kCmdSignUpToNewsletter, L"https://www.qibsoftware.com/software/newsletter.html?software=Quorvel"},
@@ -347,7 +354,7 @@ TEST_F(HelpAndVersionTest, SecondFrameWindowTakesItsOwnHelpCommandsOnly)
             {kCmdHomePage, L"https://www.quorvel.com/"},
             {kCmdSupportPage, L"https://www.quorvel.com/support.html"},
             {kCmdSendImprovementSuggestion,
-             L"https://www.qibsoftware.com/suggestions.html?software=Quorvel&version=12.00"},
+             L"https://www.qibsoftware.com/suggestions/index.html?software=Quorvel&version=12.00"},
             {kCmdMakerHomePage, L"https://www.qibsoftware.com/index.html"},
             {kCmdCommunityForum, L"https://www.quorvel.com/forum/"},
     };

@@ -191,15 +191,11 @@ TEST_F(UninstallTest, RemovesRegistrationsAndSettingsThenTheFiles)
     EXPECT_TRUE(g_uninstallAsked.empty());
     const std::wstring at = std::wstring(L" ") + folder;
     const std::vector<std::wstring> expected = {
-            L"remove-file-types" + at,
-            L"remove-shortcuts" + at,
-            L"remove-suite-entries" + at,
-            L"remove-toast-activator" + at,
-            L"remove-program-folders" + at,
-            L"remove-shared-folders" + at,
-            L"remove-tasks-and-shell-registration" + at,
-            L"remove-capabilities" + at,
-            L"remove-uninstall-entry",
+            L"remove-file-types" + at,       L"remove-shortcuts" + at,
+            L"remove-suite-extensions" + at, L"remove-suite-entries" + at,
+            L"remove-toast-activator" + at,  L"remove-program-folders" + at,
+            L"remove-shared-folders" + at,   L"remove-tasks-and-shell-registration" + at,
+            L"remove-capabilities" + at,     L"remove-uninstall-entry",
             L"final-removal" + at,
     };
     EXPECT_EQ(expected, g_steps);

@@ -2,10 +2,10 @@
 # The drawing tools as a user reaches them, driven only by input posted to the display: a new project
 # (shown at 50%) whose background is chosen with a live preview on the canvas and cancelled, the Suite
 # tab's pictures, the Drawing tab's Star dragged on the canvas, a horizontal line of 1 pixel, a brush
-# stroke (seen while it is drawn), a brush click's dot and the eraser across the stroke, then F1 on a
-# machine whose browser starter finds no browser; after the save a picture inserted by Add Image and
-# selected by a click, then clicks on it from a new, empty layer, which point at that layer's row, and
-# last an ellipse given a drop shadow. Each step is checked on the canvas's pixels; the project saved by
+# stroke (seen while it is drawn), a brush click's dot and the eraser across the stroke, then F1 and Help >
+# Video Tutorials on a machine whose browser starter finds no browser; after the save a picture inserted
+# by Add Image and selected by a click, then clicks on it from a new, empty layer, which point at that
+# layer's row, and last an ellipse given a drop shadow. Each step is checked on the canvas's pixels; the project saved by
 # File > Save As is read by python3 (read-qvl.py) for its elements.
 #
 # Usage: end-to-end-drawing.sh <emulator> <quorvel.exe>; runs on the test session's display (DISPLAY) and
@@ -216,6 +216,14 @@ if check "F1 without a browser says that the page could not be opened" wait_wind
     done
   }
   check "F1 opens the help page once" stays_white
+fi
+# Help > Video Tutorials (above Technical Support Page) opens the tutorial page: without a browser the same
+# message says so.
+menu 191 130 252 # Help > Video Tutorials
+if check "Help > Video Tutorials opens a web page" wait_window "Web Page Not Opened"; then
+  shot 4-tutorials-no-browser
+  press_message_button "Web Page Not Opened"
+  check "its message goes with its OK" wait_white 800 470
 fi
 
 menu 56 120 141 # File > Save As...

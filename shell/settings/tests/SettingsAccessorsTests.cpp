@@ -1,5 +1,5 @@
-// The shared preference accessors, measuring units, and grid and snapping ranges.
-#include "shell/settings/MeasureUnits.h"
+// The shared preference accessors, and the grid and snapping ranges.
+#include "shell/settings/SnappingRanges.h"
 #include "shell/settings/OptionSettings.h"
 #include "shell/settings/PenTablet.h"
 #include "foundation/settings/ProductFeatures.h" // ResetFeatureAnswersForTesting
@@ -44,77 +44,9 @@ bool FakePenDigitizer()
 }
 const PenTabletSource kFakeTablet = {FakeTabletPc, FakePenDigitizer};
 
-std::wstring Text(const wchar_t* text)
-{
-    return text ? text : L"<null>";
-}
-
 } // namespace
 
-TEST_F(OptionSettingsTest, UnitNamesFollowTheDefaultUnitForMinusOne)
-{
-    EXPECT_EQ(L"inches", Text(GetUnitName(-1)));
-    EXPECT_EQ(L"in", Text(GetUnitAbbreviation(-1)));
-    WriteSettingInt(L"Options", L"UnitDefault", 2);
-    struct Case {
-        int unit;
-        const wchar_t* name;
-        const wchar_t* abbreviation;
-    };
-    const Case cases[] = {
-            {-1, L"mm", L"mm"},    {0, L"inches", L"in"}, {1, L"cm", L"cm"},
-            {3, L"pixels", L"px"}, {4, nullptr, nullptr}, {-2, nullptr, nullptr},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Text(c.name), Text(GetUnitName(c.unit))) << c.unit;
-        EXPECT_EQ(Text(c.abbreviation), Text(GetUnitAbbreviation(c.unit))) << c.unit;
-    }
-    WriteSettingInt(L"Options", L"UnitDefault", 9); // a stored code without a name
-    EXPECT_EQ(nullptr, GetUnitName(-1));
-}
-
-TEST(MeasureUnits, ConversionsBetweenPixelsAndUnits)
-{
-    struct ToUnit {
-        uint32_t resolution;
-        int pixels;
-        int unit;
-        double expected;
-    };
-    const ToUnit toUnits[] = {
-            {96, 48, kUnitInches, 0.5},
-            {96, 48, kUnitMillimetres, 12.7},
-            {96, 48, kUnitCentimetres, 1.27},
-            {96, 48, kUnitPixels, 48.0},
-            {96, 48, 4, 0.0},
-            {96, -96, kUnitInches, -1.0},
-            {0, 144, kUnitInches, 2.0}, // no resolution counts as 72
-            {0xFFFFFFFFu, 0, kUnitInches, 0.0},
-    };
-    for (const ToUnit& c : toUnits)
-        EXPECT_NEAR(c.expected, PixelsToUnit(c.resolution, c.pixels, c.unit), 1e-9) << c.pixels << " " << c.unit;
-
-    struct ToPixels {
-        int unit;
-        uint32_t resolution;
-        double value;
-        int expected;
-    };
-    const ToPixels toPixels[] = {
-            {kUnitCentimetres, 300, 2.54, 300},
-            {kUnitMillimetres, 300, 25.4, 300},
-            {kUnitInches, 96, 0.5, 48},
-            {kUnitPixels, 96, 0.5, 1},
-            {kUnitPixels, 96, -0.5, -1},
-            {kUnitInches, 100, 0.005, 1},
-            {4, 96, 10.0, 0},
-            {kUnitInches, 1000, 1e12, 2147483647},
-    };
-    for (const ToPixels& c : toPixels)
-        EXPECT_EQ(c.expected, UnitToPixels(c.unit, c.resolution, c.value)) << c.value << " " << c.unit;
-}
-
-TEST(MeasureUnits, GridAndSnappingRangesOfAProject)
+TEST(SnappingRanges, GridAndSnappingRangesOfAProject)
 {
     struct Case {
         uint32_t resolution, width, height;

@@ -2,8 +2,11 @@
 #include "targets/svgimport/SvgImport.h"
 
 #include "codecs/svg/SvgItems.h"
+#include "document/history/AutoRecoveryWorker.h"
 #include "document/project/Layer.h"
 #include "document/project/Project.h"
+#include "document/project/ProjectDocument.h"
+#include "document/project/RecoveryCopy.h"
 #include "elements/EllipseElement.h"
 #include "elements/RectangleElement.h"
 #include "elements/freehand/PenStroke.h"
@@ -13,6 +16,7 @@
 #include "foundation/text/LByteString.h"
 #include "imaging/ImageFileTypes.h"
 #include "imaging/LImage.h"
+#include "foundation/files/FileQueries.h"
 #include "foundation/files/LFile.h"
 #include "foundation/threads/LNullTaskContext.h"
 #include "targets/raster/RasterTarget.h"
@@ -20,6 +24,7 @@
 #include "targets/svgimport/SvgShapeImport.h"
 #include "testsupport/ImageCodecsSession.h"
 #include "testsupport/RecordingTaskContext.h"
+#include "testsupport/RecoveryFolderSession.h"
 #include "testsupport/ScratchFolder.h"
 #include "text/elements/TextElement.h"
 
@@ -35,6 +40,8 @@
 namespace {
 
 const bool kImageCodecsSvgImport = RegisterImageCodecsSession();
+// Recovery copies of the documents tests import into go to a folder of the run's own.
+const bool kRecoveryFolderSvgImport = RegisterRecoveryFolderSession();
 
 const wchar_t kTooLarge[] = L"Project dimension is too large. Maximum width and height is 10000 pixels.";
 
@@ -113,6 +120,38 @@ TEST_F(SvgImport, DocumentSizesAboveTheLimitOrNotPositiveFail)
     EXPECT_EQ(project.width, 10000);
     EXPECT_EQ(project.height, 10000);
     EXPECT_EQ(project.background, 0xFFFFFFFFu);
+}
+
+// Importing into a project that belongs to a document wakes its recovery copy (the canvas is resized);
+// once the documents are gone no copy is left, whether it was written or only reserved.
+TEST_F(SvgImport, ImportsIntoDocumentsLeaveNoRecoveryCopy)
+{
+    const std::wstring path =
+            WriteScratchFile(L"in.svg", SvgDocument("width=\"40\" height=\"30\"", "<rect width=\"5\" height=\"5\"/>"));
+    SetRecoveryFolderForTesting(m_folder);
+    for (int i = 0; i < 3; ++i) {
+        ProjectDocument document(L"Untitled");
+        Project* target = new Project(L"Untitled");
+        document.AddProject(target);
+        SvgImportRequest into;
+        into.path.Assign(path.c_str());
+        into.project = target;
+        int result = -1;
+        ImportSvgFile(into, &result, nullptr);
+        EXPECT_EQ(0, result);
+        EXPECT_EQ(1u, ElementsOf(*target).size());
+        AutoRecoveryWorker* worker = target->history.GetWorker();
+        ASSERT_NE(nullptr, worker);
+        worker->WaitUntilIdle();
+        if (i == 0) {
+            // This document's copy reaches the disk; the others stay reserved or cancelled.
+            target->history.RequestRecoveryCopy();
+            worker->WaitUntilIdle();
+            EXPECT_GT(GetFileSizeOfPath(document.recoveryPath), 0u);
+        }
+    }
+    SetRecoveryFolderForTesting(RecoveryFolderSession::Folder());
+    EXPECT_EQ(std::vector<std::wstring>{L"in.svg"}, ListNames());
 }
 
 TEST_F(SvgImport, DamagedDocumentsFailByNameAndAddNothing)

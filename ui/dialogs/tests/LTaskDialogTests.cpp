@@ -63,6 +63,44 @@ TEST(LTaskDialogTest, SystemTaskDialogReturnsTheClickedChoice)
     }
 }
 
+TEST(LTaskDialogTest, SystemTaskDialogShowsEveryChoiceAsAButtonOfTextHeight)
+{
+    ASSERT_NE(GetTaskDialogIndirect(), nullptr);
+    // Each choice's button, read while the dialog shows: its text and its height in pixels.
+    std::vector<std::pair<std::wstring, int>> buttons;
+    DrivenTaskDialog dialog(nullptr, L"Low Disk Space", L"Save Failed", L"No space", kChoices, 303, false);
+    dialog.onCreated = [&](HWND window) {
+        EnumChildWindows(
+                window,
+                [](HWND child, LPARAM list) -> BOOL {
+                    wchar_t className[32] = {};
+                    GetClassNameW(child, className, 32);
+                    wchar_t text[260] = {};
+                    GetWindowTextW(child, text, 260);
+                    RECT rect = {};
+                    GetWindowRect(child, &rect);
+                    if (_wcsicmp(className, L"Button") == 0 && text[0])
+                        reinterpret_cast<std::vector<std::pair<std::wstring, int>>*>(list)->push_back(
+                                {text, static_cast<int>(rect.bottom - rect.top)});
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&buttons));
+        PostMessageW(window, TDM_CLICK_BUTTON, 303, 0);
+    };
+    EXPECT_EQ(dialog.Show(), 303);
+    // Command links where the button control draws them, plain buttons where it cannot size them.
+    const int textHeight = HIWORD(GetDialogBaseUnits());
+    int choices = 0;
+    for (const auto& button : buttons) {
+        if (button.first.rfind(L"Choose a different location", 0) != 0 && button.first != L"Try again" &&
+            button.first != L"Two")
+            continue;
+        ++choices;
+        EXPECT_GE(button.second, textHeight) << testing::PrintToString(button.first);
+    }
+    EXPECT_EQ(3, choices);
+}
+
 // What the fake entry point was given.
 struct SeenConfig {
     UINT size = 0;

@@ -1,27 +1,10 @@
-// Measuring units (0 inches, 1 centimetres, 2 millimetres, 3 pixels; -1 where a unit is taken means
-// the default unit of the settings), conversions between pixels and units, and the valid ranges of the
-// grid and snapping distances of a project. Resolutions are pixels per inch.
+// The valid ranges of the grid and snapping distances of a project, in a measuring unit
+// (foundation/settings/MeasureUnits.h). Resolutions are pixels per inch.
 #pragma once
 
+#include "foundation/settings/MeasureUnits.h"
+
 #include <cstdint>
-
-enum MeasureUnit : int {
-    kUnitDefault = -1,
-    kUnitInches = 0,
-    kUnitCentimetres = 1,
-    kUnitMillimetres = 2,
-    kUnitPixels = 3,
-};
-
-// "inches", "cm", "mm", "pixels" and "in", "cm", "mm", "px"; null for any other code.
-const wchar_t* GetUnitName(int unit);
-const wchar_t* GetUnitAbbreviation(int unit);
-
-// The pixel count in the unit (the count itself for pixels); 0 for any other code. A resolution of 0
-// counts as 72, as it does for the ranges below.
-double PixelsToUnit(uint32_t resolution, int pixels, int unit);
-// The value in whole pixels, halves away from zero (held within the int range); 0 for any other code.
-int UnitToPixels(int unit, uint32_t resolution, double value);
 
 // The valid grid increment of a width x height pixel project: from 2 pixels to the longer side less
 // that (at least twice the minimum), both cut toward zero to hundredths. A resolution of 0 counts as

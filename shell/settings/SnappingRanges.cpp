@@ -1,5 +1,5 @@
-// Unit names and conversions, and the grid and snapping ranges of a project.
-#include "shell/settings/MeasureUnits.h"
+// The grid and snapping ranges of a project.
+#include "shell/settings/SnappingRanges.h"
 
 #include "foundation/geometry/LNumeric.h"
 #include "foundation/settings/LSettings.h"
@@ -10,16 +10,6 @@ namespace {
 constexpr double kInchesPerCentimetre = 0.39370078740157477;
 constexpr double kInchesPerMillimetre = 0.03937007874015748;
 constexpr uint32_t kFallbackResolution = 72;
-
-const wchar_t* const kUnitNames[] = {L"inches", L"cm", L"mm", L"pixels"};
-const wchar_t* const kUnitAbbreviations[] = {L"in", L"cm", L"mm", L"px"};
-
-const wchar_t* UnitText(int unit, const wchar_t* const (&texts)[4])
-{
-    if (unit == kUnitDefault)
-        unit = ReadDefaultUnit();
-    return unit >= kUnitInches && unit <= kUnitPixels ? texts[unit] : nullptr;
-}
 
 double CutToHundredths(double value)
 {
@@ -48,62 +38,6 @@ bool RangeUnits(uint32_t resolution, double pixels, int unit, double& out)
 }
 
 } // namespace
-
-const wchar_t* GetUnitName(int unit)
-{
-    return UnitText(unit, kUnitNames);
-}
-
-const wchar_t* GetUnitAbbreviation(int unit)
-{
-    return UnitText(unit, kUnitAbbreviations);
-}
-
-double PixelsToUnit(uint32_t resolution, int pixels, int unit)
-{
-    const double perInch = resolution ? resolution : kFallbackResolution;
-    switch (unit) {
-    case kUnitInches:
-        return pixels / perInch;
-    case kUnitCentimetres:
-        return pixels / perInch * 2.54;
-    case kUnitMillimetres:
-        return pixels / perInch * 25.4;
-    case kUnitPixels:
-        return pixels;
-    default:
-        return 0;
-    }
-}
-
-int UnitToPixels(int unit, uint32_t resolution, double value)
-{
-    double pixels;
-    switch (unit) {
-    case kUnitInches:
-        pixels = value * resolution;
-        break;
-    case kUnitCentimetres:
-        pixels = value * kInchesPerCentimetre * resolution;
-        break;
-    case kUnitMillimetres:
-        pixels = value * kInchesPerMillimetre * resolution;
-        break;
-    case kUnitPixels:
-        pixels = value;
-        break;
-    default:
-        return 0;
-    }
-    const double rounded = RoundDouble(pixels);
-    if (!(rounded == rounded))
-        return 0;
-    if (rounded >= 2147483647.0)
-        return 2147483647;
-    if (rounded <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(rounded);
-}
 
 void GetGridIncrementRange(uint32_t resolution, uint32_t width, uint32_t height, int unit, double& minimum,
                            double& maximum)
@@ -140,9 +74,9 @@ bool ClampGridIncrement(uint32_t resolution, uint32_t width, uint32_t height, in
 bool ClampMoveSnapping(uint32_t width, uint32_t height, int unit, uint32_t resolution, double& value)
 {
     const uint32_t shorter = width < height ? width : height;
-    const double minimum = CutToHundredths(PixelsToUnit(resolution, 2, unit));
+    const double minimum = CutToHundredths(PixelsToUnit(unit, resolution, 2));
     const double twelfth = CutToHundredths(
-            PixelsToUnit(resolution, static_cast<int>(shorter > 0x7FFFFFFFu ? 0x7FFFFFFFu : shorter), unit) / 12);
+            PixelsToUnit(unit, resolution, static_cast<int>(shorter > 0x7FFFFFFFu ? 0x7FFFFFFFu : shorter)) / 12);
     const double maximum = twelfth > minimum ? twelfth : minimum;
     if (value > maximum) {
         value = maximum;
