@@ -10,6 +10,7 @@
 #include "imaging/PixelFormat.h"
 #include "pdf/images/PdfImage.h"
 #include "pdf/images/PdfImageReduce.h"
+#include "pdf/render/PdfImageBlit.h"
 #include "pdf/render/PdfPathClip.h"
 #include "pdf/render/PdfRadialRamp.h"
 #include "pdf/render/PdfShading.h"
@@ -136,14 +137,14 @@ bool AddCorner(double (*points)[2], int& count, double x, double y)
     return true;
 }
 
-// The device pixels a clip record keeps when its path is one rectangle whose sides lie along the pixel
-// axes under its CTM: those whose centres lie inside it. False for any other shape.
-bool ClipRecordBox(const PdfClipRecord& record, int32_t box[4])
+// The device box (left, top, right, bottom) of a path that is one rectangle whose sides lie along the
+// pixel axes under ctm; false for any other shape.
+bool AxisRectangle(const PdfPath& path, const LMatrix4D& ctm, double edges[4])
 {
     double points[5][2];
     int count = 0;
     bool rectangle = false;
-    for (const PdfPathSegment& s : record.path.Segments()) {
+    for (const PdfPathSegment& s : path.Segments()) {
         const double* p = s.p;
         switch (s.kind) {
         case kPdfSegmentMove:
@@ -179,7 +180,7 @@ bool ClipRecordBox(const PdfClipRecord& record, int32_t box[4])
         return false;
     double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
     for (int i = 0; i < 4; ++i) {
-        Apply(record.ctm, points[i][0], points[i][1]);
+        Apply(ctm, points[i][0], points[i][1]);
         if (!std::isfinite(points[i][0]) || !std::isfinite(points[i][1]))
             return false;
         left = std::min(left, points[i][0]);
@@ -198,22 +199,42 @@ bool ClipRecordBox(const PdfClipRecord& record, int32_t box[4])
             (std::fabs(a[1] - top) > tolerance && std::fabs(a[1] - bottom) > tolerance))
             return false;
     }
-    auto pixel = [](double edge) { return static_cast<int32_t>(std::min(2e9, std::max(-2e9, std::ceil(edge - 0.5)))); };
-    box[0] = pixel(left);
-    box[1] = pixel(top);
-    box[2] = pixel(right);
-    box[3] = pixel(bottom);
+    edges[0] = left;
+    edges[1] = top;
+    edges[2] = right;
+    edges[3] = bottom;
     return true;
+}
+
+// The device pixels a clip record keeps when its path is one rectangle along the pixel axes: those
+// whose centres lie inside it. False for any other shape.
+bool ClipRecordBox(const PdfClipRecord& record, int32_t box[4])
+{
+    double edges[4];
+    if (!AxisRectangle(record.path, record.ctm, edges))
+        return false;
+    auto pixel = [](double edge) { return static_cast<int32_t>(std::min(2e9, std::max(-2e9, std::ceil(edge - 0.5)))); };
+    for (int i = 0; i < 4; ++i)
+        box[i] = pixel(edges[i]);
+    return true;
+}
+
+// An edge moved to the nearest pixel boundary, as other renderers adjust the edges of rectangles and of
+// strokes along the axes so that they come out sharp.
+double SnapEdge(double edge)
+{
+    return std::floor(std::min(2e9, std::max(-2e9, edge)) + 0.5);
 }
 
 } // namespace
 
-GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double scale)
+GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double scale, double curveTolerance)
 {
     GpPath* native = nullptr;
     if (GdipCreatePath(nonZero ? FillModeWinding : FillModeAlternate, &native) != Ok)
         return nullptr;
     auto f = [scale](double v) { return static_cast<REAL>(v * scale); };
+    std::vector<GpPointF> points;
     for (const PdfPathSegment& s : path.Segments()) {
         const double* p = s.p;
         switch (s.kind) {
@@ -236,9 +257,25 @@ GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double scale)
             GdipAddPathRectangle(native, f(x), f(y), f(w), f(h));
             break;
         }
-        case kPdfSegmentCurve:
-            GdipAddPathBezier(native, f(p[0]), f(p[1]), f(p[2]), f(p[3]), f(p[4]), f(p[5]), f(p[6]), f(p[7]));
+        case kPdfSegmentCurve: {
+            if (!(curveTolerance > 0)) {
+                GdipAddPathBezier(native, f(p[0]), f(p[1]), f(p[2]), f(p[3]), f(p[4]), f(p[5]), f(p[6]), f(p[7]));
+                break;
+            }
+            const double ddx = std::max(std::fabs(p[0] - 2 * p[2] + p[4]), std::fabs(p[2] - 2 * p[4] + p[6]));
+            const double ddy = std::max(std::fabs(p[1] - 2 * p[3] + p[5]), std::fabs(p[3] - 2 * p[5] + p[7]));
+            const double steps = std::ceil(std::sqrt(0.75 * std::hypot(ddx, ddy) / curveTolerance));
+            const int count = std::isfinite(steps) ? static_cast<int>(std::min(1024.0, std::max(1.0, steps))) : 1;
+            points.resize(size_t(count) + 1);
+            for (int i = 0; i <= count; ++i) {
+                const double t = double(i) / count, u = 1 - t;
+                const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, e = t * t * t;
+                points[size_t(i)].X = f(a * p[0] + b * p[2] + c * p[4] + e * p[6]);
+                points[size_t(i)].Y = f(a * p[1] + b * p[3] + c * p[5] + e * p[7]);
+            }
+            GdipAddPathLine2(native, points.data(), count + 1);
             break;
+        }
         case kPdfSegmentClose:
             GdipClosePathFigure(native);
             break;
@@ -706,7 +743,11 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
         GdipDeletePath(native);
         return true;
     }
-    if (fill && m_fillPaint) {
+    const bool rasterise = CanRasterise(masked);
+    if (fill && m_fillPaint && m_fillPaint->kind == LPaint::KindSolid && rasterise &&
+        RasterFill(*path, nonZero, masked)) {
+        // Filled.
+    } else if (fill && m_fillPaint) {
         m_context->SetAntiAlias(true);
         LMatrix4D paintToWorld = PdfMatrix(1, 0, 0, 1, 0, 0);
         PdfPath visible(0, 0);
@@ -728,8 +769,12 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
             // A stroke pattern serves this stroke only.
             std::unique_ptr<LPaint> paint = std::move(m_strokePaint);
             LMatrix4D paintToWorld;
+            // Widened from a path whose curves are lines already, as strokes in a colour are.
+            const LMatrix4D& ctm = State().ctm;
+            const double scale = std::sqrt(std::fabs(ctm.m[0] * ctm.m[5] - ctm.m[1] * ctm.m[4]));
             GpPath* outline = nullptr;
-            if (PaintToWorld(*paint, paintToWorld) && GdipClonePath(stroked, &outline) == Ok) {
+            if (PaintToWorld(*paint, paintToWorld) && scale > 0 && std::isfinite(scale) &&
+                (outline = MakeGdipPath(cut ? visible : *path, true, 1.0, 0.1 / scale)) != nullptr) {
                 if (GdipWidenPath(outline, m_pen, nullptr, 0.25f) == Ok) {
                     GdipSetPathFillMode(outline, FillModeWinding);
                     std::unique_ptr<LPaint> keep = std::move(m_fillPaint);
@@ -740,7 +785,7 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
             }
         } else if (State().lineWidth > 0 && State().lineWidth < 1) {
             StrokeThin(cut ? visible : *path, nonZero);
-        } else {
+        } else if (!rasterise || !RasterStroke(cut ? visible : *path, masked)) {
             Note(GdipDrawPath(m_graphics, m_pen, stroked));
         }
         if (visibleNative)
@@ -748,6 +793,216 @@ bool PdfGdipDevice::PaintPath(PdfPath* path, bool stroke, bool fill, bool nonZer
     }
     EndMasked(masked);
     GdipDeletePath(native);
+    return true;
+}
+
+bool PdfGdipDevice::CanRasterise(MaskPainting painting) const
+{
+    return m_pixels.pixels && m_clipIsBox && (painting == kMaskNone ? !m_surface : painting == kMaskLayer);
+}
+
+PdfPixelSurface PdfGdipDevice::RasterTarget(MaskPainting painting, int32_t clip[4]) const
+{
+    std::copy(m_clipBox, m_clipBox + 4, clip);
+    if (painting != kMaskLayer)
+        return m_pixels;
+    const PdfSoftMask& mask = *State().softMask;
+    clip[0] = std::max(clip[0], mask.box[0]);
+    clip[1] = std::max(clip[1], mask.box[1]);
+    clip[2] = std::min(clip[2], mask.box[2]);
+    clip[3] = std::min(clip[3], mask.box[3]);
+    PdfPixelSurface layer;
+    layer.pixels = m_layer->GetPixels();
+    layer.stride = static_cast<int32_t>(m_layer->rowStride0 ? m_layer->rowStride0 : m_layer->format.stride0);
+    layer.width = m_layer->format.width;
+    layer.height = m_layer->format.height;
+    return layer;
+}
+
+bool PdfGdipDevice::RasterFill(const PdfPath& path, bool nonZero, MaskPainting painting)
+{
+    const LColor colour = m_fillPaint->colour;
+    if (colour.alpha == 0)
+        return true;
+    int32_t clip[4];
+    const PdfPixelSurface target = RasterTarget(painting, clip);
+    int32_t box[4];
+    double edges[4];
+    if (AxisRectangle(path, State().ctm, edges)) {
+        // One rectangle along the axes: its sides on whole pixels, at least one pixel apart.
+        for (int i = 0; i < 4; ++i)
+            edges[i] = SnapEdge(edges[i]);
+        edges[2] = std::max(edges[2], edges[0] + 1);
+        edges[3] = std::max(edges[3], edges[1] + 1);
+        for (int i = 0; i < 2; ++i) {
+            box[i] = static_cast<int32_t>(std::max<double>(clip[i], edges[i]));
+            box[i + 2] = static_cast<int32_t>(std::min<double>(clip[i + 2], edges[i + 2]));
+        }
+        if (box[0] >= box[2] || box[1] >= box[3])
+            return true;
+        if (!m_raster.Begin(box))
+            return false;
+        m_raster.AddLine(edges[0], edges[1], edges[0], edges[3]);
+        m_raster.AddLine(edges[2], edges[3], edges[2], edges[1]);
+    } else {
+        if (!PdfDeviceBox(path, State().ctm, clip, box))
+            return true;
+        if (!m_raster.Begin(box))
+            return false;
+        m_raster.AddPath(path, State().ctm);
+    }
+    if (painting == kMaskLayer)
+        GdipFlush(m_graphics, FlushIntentionSync);
+    m_raster.Blend(target, nonZero, colour.colour, colour.alpha);
+    return true;
+}
+
+bool PdfGdipDevice::RasterStroke(const PdfPath& path, MaskPainting painting)
+{
+    const LMatrix4D& ctm = State().ctm;
+    const double scale = std::sqrt(std::fabs(ctm.m[0] * ctm.m[5] - ctm.m[1] * ctm.m[4]));
+    if (!(scale > 0) || !std::isfinite(scale))
+        return false;
+    REAL penWidth = 0;
+    GdipGetPenWidth(m_pen, &penWidth);
+    const double deviceWidth = penWidth * scale >= 1e-3 ? penWidth * scale : 1.0;
+    const double across = std::hypot(ctm.m[0], ctm.m[1]), down = std::hypot(ctm.m[4], ctm.m[5]);
+    const bool similar = std::fabs(across - down) <= 1e-3 * across &&
+                         std::fabs(ctm.m[0] * ctm.m[4] + ctm.m[1] * ctm.m[5]) <= 1e-3 * across * down;
+    if (deviceWidth <= 2 && similar) {
+        // A thin line: its pieces laid as rectangles here (GDI+'s widening costs far more than the
+        // line's few pixels).
+        const uint32_t argb = PenArgb();
+        const auto alpha = static_cast<uint8_t>(argb >> 24);
+        int32_t clip[4];
+        const PdfPixelSurface target = RasterTarget(painting, clip);
+        int32_t box[4];
+        const int32_t grow = static_cast<int32_t>(std::ceil(deviceWidth)) + 1;
+        const int32_t limit[4] = {clip[0] - grow, clip[1] - grow, clip[2] + grow, clip[3] + grow};
+        if (alpha == 0 || !PdfDeviceBox(path, ctm, limit, box))
+            return true;
+        for (int i = 0; i < 2; ++i) {
+            box[i] = std::max(clip[i], box[i] - grow);
+            box[i + 2] = std::min(clip[i + 2], box[i + 2] + grow);
+        }
+        if (box[0] >= box[2] || box[1] >= box[3])
+            return true;
+        if (!m_raster.Begin(box))
+            return false;
+        m_raster.AddThinStroke(path, ctm, deviceWidth / 2, State().lineCap != 0);
+        if (painting == kMaskLayer)
+            GdipFlush(m_graphics, FlushIntentionSync);
+        m_raster.Blend(target, true, ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16), alpha);
+        return true;
+    }
+    // Curves are flattened here to a tenth of a pixel: GDI+ under Wine subdivides them recursively
+    // when it widens them, which overflowed the stack on some.
+    GpPath* outline = MakeGdipPath(path, true, 1.0, 0.1 / scale);
+    if (!outline)
+        return false;
+    // A line of width 0 is the thinnest one the device can show: one pixel.
+    REAL width = 0;
+    GdipGetPenWidth(m_pen, &width);
+    const bool hairline = !(width * scale >= 1e-3);
+    if (hairline)
+        GdipSetPenWidth(m_pen, static_cast<REAL>(1.0 / scale));
+    const auto flatness = static_cast<REAL>(0.1 / scale);
+    const bool widened = GdipWidenPath(outline, m_pen, nullptr, flatness) == Ok;
+    if (hairline)
+        GdipSetPenWidth(m_pen, width);
+    INT count = 0;
+    if (!widened || GdipGetPointCount(outline, &count) != Ok || count < 0) {
+        GdipDeletePath(outline);
+        return false;
+    }
+    std::vector<GpPointF> points(size_t(count) + 1);
+    std::vector<BYTE> types(size_t(count) + 1);
+    if (count > 0 && (GdipGetPathPoints(outline, points.data(), count) != Ok ||
+                      GdipGetPathTypes(outline, types.data(), count) != Ok)) {
+        GdipDeletePath(outline);
+        return false;
+    }
+    GdipDeletePath(outline);
+    const uint32_t argb = PenArgb();
+    const auto alpha = static_cast<uint8_t>(argb >> 24);
+    if (count == 0 || alpha == 0)
+        return true;
+    // The outline in device pixels and the box it spans.
+    std::vector<double> device(size_t(count) * 2);
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (INT i = 0; i < count; ++i) {
+        double x = points[size_t(i)].X, y = points[size_t(i)].Y;
+        Apply(ctm, x, y);
+        device[2 * size_t(i)] = x;
+        device[2 * size_t(i) + 1] = y;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    // Sides of the outline along the axes move to whole pixels (not for lines under a pixel wide, which
+    // could vanish).
+    bool curves = false;
+    for (INT i = 0; i < count; ++i)
+        curves = curves || (types[size_t(i)] & PathPointTypePathTypeMask) == PathPointTypeBezier;
+    if (!curves && !hairline && width * scale >= 1) {
+        size_t start = 0;
+        for (size_t i = 0; i < size_t(count); ++i) {
+            const bool last =
+                    i + 1 == size_t(count) || (types[i + 1] & PathPointTypePathTypeMask) == PathPointTypeStart;
+            const size_t next = last ? start : i + 1;
+            for (int axis = 0; axis < 2; ++axis) {
+                double& a = device[2 * i + size_t(axis)];
+                double& b = device[2 * next + size_t(axis)];
+                const double along = std::fabs(device[2 * i + 1 - size_t(axis)] - device[2 * next + 1 - size_t(axis)]);
+                if (std::fabs(a - b) < 1e-4 && along > 1e-4) {
+                    a = SnapEdge(a);
+                    b = a;
+                }
+            }
+            if (last)
+                start = i + 1;
+        }
+    }
+    int32_t clip[4];
+    const PdfPixelSurface target = RasterTarget(painting, clip);
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return true;
+    // A pixel more each way: snapped sides move by up to half a pixel.
+    const int32_t box[4] = {static_cast<int32_t>(std::max<double>(clip[0], std::floor(x0) - 1)),
+                            static_cast<int32_t>(std::max<double>(clip[1], std::floor(y0) - 1)),
+                            static_cast<int32_t>(std::min<double>(clip[2], std::ceil(x1) + 1)),
+                            static_cast<int32_t>(std::min<double>(clip[3], std::ceil(y1) + 1))};
+    if (box[0] >= box[2] || box[1] >= box[3])
+        return true;
+    if (!m_raster.Begin(box))
+        return false;
+    // Every figure closed, filled under the non-zero rule as GDI+ fills a widened path; the curves of
+    // round joins and caps come as three points each.
+    auto type = [&](size_t i) { return types[i] & PathPointTypePathTypeMask; };
+    auto point = [&](size_t i) { return &device[2 * i]; };
+    const size_t total = size_t(count);
+    for (size_t start = 0; start < total;) {
+        size_t end = start + 1;
+        while (end < total && type(end) != PathPointTypeStart)
+            ++end;
+        size_t k = start;
+        while (k + 1 < end) {
+            if (type(k + 1) == PathPointTypeBezier && k + 3 < end) {
+                m_raster.AddCurve(point(k), point(k + 1), point(k + 2), point(k + 3));
+                k += 3;
+            } else {
+                m_raster.AddLine(point(k)[0], point(k)[1], point(k + 1)[0], point(k + 1)[1]);
+                ++k;
+            }
+        }
+        m_raster.AddLine(point(k)[0], point(k)[1], point(start)[0], point(start)[1]);
+        start = end;
+    }
+    if (painting == kMaskLayer)
+        GdipFlush(m_graphics, FlushIntentionSync);
+    const uint32_t colour = ((argb >> 16) & 0xFF) | (argb & 0xFF00) | ((argb & 0xFF) << 16);
+    m_raster.Blend(target, true, colour, alpha);
     return true;
 }
 
@@ -879,6 +1134,32 @@ int PdfGdipDevice::DrawImage(LTaskContext& task, PdfImage& image)
     const double scale = std::sqrt(std::fabs(placed.m[0] * placed.m[5] - placed.m[1] * placed.m[4]));
     const MaskPainting masked = BeginMasked();
     if (masked == kMaskHidden) {
+        GdipDisposeImage(bitmap);
+        return 0;
+    }
+    const bool sampled =
+            scale >= 4.0 || PdfIsIdentity(PdfMatrix(placed.m[0], placed.m[1], placed.m[4], placed.m[5], 0, 0));
+    if (sampled && CanRasterise(masked) && std::fabs(placed.m[1]) < 1e-9 && std::fabs(placed.m[4]) < 1e-9 &&
+        placed.m[0] != 0 && placed.m[5] != 0) {
+        // Upright and sampled: laid into the pixels here, its sides on whole pixels.
+        const double xs[2] = {SnapEdge(placed.m[12]), SnapEdge(placed.m[12] + placed.m[0] * width)};
+        const double ys[2] = {SnapEdge(placed.m[13]), SnapEdge(placed.m[13] + placed.m[5] * height)};
+        const double left = std::min(xs[0], xs[1]), top = std::min(ys[0], ys[1]);
+        const int32_t box[4] = {static_cast<int32_t>(left), static_cast<int32_t>(top),
+                                static_cast<int32_t>(std::max(left + 1, std::max(xs[0], xs[1]))),
+                                static_cast<int32_t>(std::max(top + 1, std::max(ys[0], ys[1])))};
+        int32_t clip[4];
+        const PdfPixelSurface target = RasterTarget(masked, clip);
+        if (masked == kMaskLayer)
+            GdipFlush(m_graphics, FlushIntentionSync);
+        PdfPicturePixels source;
+        source.pixels = pixels;
+        source.stride = picture.format.stride0;
+        source.width = width;
+        source.height = height;
+        source.hasAlpha = picture.format.format == 0;
+        BlitNearest(target, clip, source, box, placed.m[0] < 0, placed.m[5] < 0);
+        EndMasked(masked);
         GdipDisposeImage(bitmap);
         return 0;
     }

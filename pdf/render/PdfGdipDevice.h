@@ -7,6 +7,7 @@
 #include "graphics/GdipForward.h"
 #include "graphics/LPaint.h"
 #include "pdf/render/PdfCoverageBlend.h"
+#include "pdf/render/PdfCoverageRaster.h"
 #include "pdf/render/PdfOutputDevice.h"
 #include "pdf/render/PdfPathClip.h"
 
@@ -103,6 +104,15 @@ private:
     // Sets m_clipBox from the clip records: the pixels they keep when every one is a rectangle with
     // sides along the pixel axes (m_clipIsBox), else m_clipIsBox false.
     void UpdateClipBox();
+    // Solid fills and strokes straight into the pixels with anti-aliased edges (Wine's GDI+ fills
+    // without): possible where the clip is a box and the pixels are known. The soft-mask layer is
+    // painted on while it is in use.
+    bool CanRasterise(MaskPainting painting) const;
+    PdfPixelSurface RasterTarget(MaskPainting painting, int32_t clip[4]) const;
+    // False, nothing drawn, when the fill's box is too large for the scan converter.
+    bool RasterFill(const PdfPath& path, bool nonZero, MaskPainting painting);
+    // The path widened by the pen, filled in the pen's colour; false when GDI+ cannot widen it.
+    bool RasterStroke(const PdfPath& path, MaskPainting painting);
 
     LGraphics* m_context;
     Gdiplus::GpGraphics* m_graphics;
@@ -122,8 +132,10 @@ private:
     PdfPixelSurface m_pixels;
     bool m_clipIsBox = true;
     int32_t m_clipBox[4] = {0, 0, 0, 0};
+    PdfCoverageRaster m_raster;
 };
 
 // A GDI+ path of the PDF path (user space, every coordinate times scale), in the fill mode asked for;
-// null when none can be made.
-Gdiplus::GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double scale = 1.0);
+// null when none can be made. With a curve tolerance above 0 (before scaling), curves become lines that
+// stay within it of them.
+Gdiplus::GpPath* MakeGdipPath(const PdfPath& path, bool nonZero, double scale = 1.0, double curveTolerance = 0);

@@ -3,8 +3,10 @@
 # inch: PostScript pages turned into PDF by Ghostscript (fills, strokes, clips, an image, an axial and a
 # radial shading, a tiling pattern), a page Python writes by hand (forms, inline images, alpha, even-odd), a
 # cairo page (soft-masked gradients, a radial gradient between two circles), and their qpdf variants (object streams, rewritten streams). Interior pixels (flat in pdftoppm's rendering,
-# at least two pixels from any edge) must be within 4 per channel, and each page's RMSE under 15 (Wine's
-# GDI+ does not anti-alias fills: the edges cost that much).
+# at least two pixels from any edge) must be within 4 per channel, and each page's RMSE under 10 (edges
+# of solid fills and strokes are anti-aliased as pdftoppm's are). The one exception is the shadings page at
+# 150 dpi, under 14: there a pattern cell spans whole pixels and a fraction, and pdftoppm repeats its tiles
+# whole pixels apart, so that the cells' edges part from ours by up to two pixels.
 # Usage: pdf-render-interop.sh <emulator> <pdf_tests.exe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -114,7 +116,9 @@ for pdf in *.pdf; do
   stem=${pdf%.pdf}
   for dpi in 72 150; do
     pdftoppm -r "$dpi" -f 1 -l 1 -singlefile "$pdf" "peer-$stem-$dpi"
-    check "$stem at $dpi dpi" /usr/bin/python3 - "$stem-$dpi.ppm" "peer-$stem-$dpi.ppm" <<'PY'
+    limit=10
+    case "$stem-$dpi" in shadings-150 | shadings-objstm-150) limit=14 ;; esac
+    check "$stem at $dpi dpi" /usr/bin/python3 - "$stem-$dpi.ppm" "peer-$stem-$dpi.ppm" "$limit" <<'PY'
 import sys
 from PIL import Image, ImageFilter, ImageChops
 ours = Image.open(sys.argv[1]).convert("RGB")
@@ -143,8 +147,7 @@ for y in range(2, h - 2):
                 if d > worst[0]:
                     worst = (d, (x, y, o[x, y], p[x, y]))
 print("  %s: RMSE %.2f, %d interior probes, %d beyond 4 (worst %s)" % (sys.argv[1], rmse, probes, bad, worst))
-# Wine's GDI+ fills without anti-aliasing, so edges cost more than they would on Windows.
-sys.exit(0 if rmse < 15 and bad <= probes // 1000 else 1)
+sys.exit(0 if rmse < float(sys.argv[3]) and bad <= probes // 1000 else 1)
 PY
   done
 done
