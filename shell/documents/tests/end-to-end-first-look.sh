@@ -171,7 +171,8 @@ xdotool key ctrl+v
 sleep 1.5
 check "Ctrl+V with no project opens nothing" test -z "$(xdotool search --onlyvisible --name ' - Quorvel$' 2>/dev/null || true)"
 
-# A project: the Ellipse's tip and option panel show, and both go when its tab's cross closes it.
+# A project: the Ellipse's tip and option panel (below the Information and Color Picker panels) show, and
+# both go when its tab's cross closes it.
 xdotool key ctrl+n
 wait_project
 click 177 33 2 # the Drawing tab
@@ -179,7 +180,7 @@ click 1175 67 2 # Ellipse
 xdotool mousemove 800 600
 sleep 1
 shot 6-ellipse
-check "the Ellipse shows its option panel" some_lit 6-ellipse 1360 305 1600 365
+check "the Ellipse shows its option panel" some_lit 6-ellipse 1360 331 1600 391
 check "the Ellipse shows its tip in the message bar" test "$(yellow_pixels 6-ellipse 0 955 1340 975)" -gt 1000
 cross=$(tab_cross_x 6-ellipse)
 check "the project's tab shows its close cross" test "$cross" -gt 0
@@ -188,7 +189,7 @@ xdotool mousemove 800 600
 sleep 1
 shot 7-closed
 check "closing the project takes the tab away" test -z "$(xdotool search --onlyvisible --name ' - Quorvel$' 2>/dev/null || true)"
-check "the option panel goes with the project" no_lit 7-closed 1360 305 1600 365
+check "the option panel goes with the project" no_lit 7-closed 1360 331 1600 391
 check "the tool's tip goes with the project" test "$(yellow_pixels 7-closed 0 955 1340 975)" -eq 0
 check "after the close every tool of the Drawing tab looks unavailable" no_lit 7-closed 0 46 1570 96
 

@@ -189,7 +189,7 @@ check "the wand replaced the ellipse" wait_pixels 4-wand ants "<" 5 260 285 300 
 check "the page is found again under the Select tab" locate_picture
 xdotool key f
 sleep 1
-click 1573 162 1 # the fill button's drop-down arrow
+click 1573 188 1 # the fill button's drop-down arrow, below the Information and Color Picker headers
 for i in $(seq 4); do xdotool key Down; sleep 0.1; done
 xdotool key Return
 sleep 1
