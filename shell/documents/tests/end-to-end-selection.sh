@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Area selections and the line's edit tool as a user reaches them, driven only by input posted to the
 # display: a picture opened from the command line, Alt+J's rectangle selection dragged on it, Alt+K's
-# ellipse added with Ctrl held, a rectangle taken away with Alt held, the Select tab's Magic Wand clicked on
+# ellipse added with Ctrl held, a rectangle taken away with Alt held, the Magic Wand (Alt+W) clicked on
 # a block of one colour, the fill tool (F) with a colour picked clicked inside the wand's selection, then a
 # line drawn (L) and one of its ends dragged, and the picture skewed from its menu by a dragged handle,
 # confirmed with Enter and undone with Ctrl+Z, then skewed again and dropped with Esc. Each step is
@@ -174,10 +174,12 @@ away
 check "Alt takes a rectangle away: its left part has no ants" wait_pixels 3-subtracted ants "<" 5 25 17 75 23
 check "the rest of the rectangle still marches" wait_pixels 3-subtracted ants ">=" 40 100 17 180 23
 
-# The Select tab's Magic Wand on the blue block, outside the selection (a press inside it moves it): the
-# selection becomes the block, whose edges march.
+# The Magic Wand (Alt+W, as Alt+J above: a click on the Select tab's button could land before a slow
+# tab switch has laid the buttons out) on the blue block, outside the selection (a press inside it moves
+# it): the selection becomes the block, whose edges march.
 click 240 33 1
-click 403 69 2
+xdotool key alt+w
+sleep 1
 click $((px + 60)) $((py0 + 130)) 1
 away
 check "the wand selects the blue block: its left edge marches" wait_pixels 4-wand ants ">=" 40 37 50 43 130
